@@ -1,0 +1,163 @@
+#include "console/input.h"
+
+#include "console/output.h"
+#include "console/sys.h"
+#include "console/terminal.h"
+
+#include <unistd.h>
+
+namespace console {
+
+Input cin(STDIN_FILENO);
+
+// ---- the buffer -----------------------------------------------------------
+
+bool Input::refill()
+{
+    if (at_end_)
+        return false;
+    // Output only has to be out before the program would wait: flushing here,
+    // and not at every extraction, keeps every prompt on time at a fraction of
+    // the writes.
+    cout.flush();
+    pos_ = 0;
+    end_ = sys::read(fd_, buf_, capacity);
+    at_end_ = end_ == 0;
+    return !at_end_;
+}
+
+int Input::peek()
+{
+    if (pos_ == end_ && !refill())
+        return -1;
+    return buf_[pos_];
+}
+
+int Input::get_byte()
+{
+    const int c = peek();
+    if (c >= 0)
+        ++pos_;
+    return c;
+}
+
+static bool is_white_space(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+int Input::skip_white_space()
+{
+    int c = peek();
+    while (is_white_space(c)) {
+        ++pos_;
+        c = peek();
+    }
+    return c;
+}
+
+// ---- numbers --------------------------------------------------------------
+
+// The value of each byte as a digit; 255 for a byte that is no digit at all.
+static constexpr struct DigitValues {
+    unsigned char of[256];
+    constexpr DigitValues() : of()
+    {
+        for (unsigned c = 0; c < 256; ++c)
+            of[c] = 255;
+        for (unsigned c = '0'; c <= '9'; ++c)
+            of[c] = static_cast<unsigned char>(c - '0');
+        for (unsigned c = 'a'; c <= 'f'; ++c)
+            of[c] = static_cast<unsigned char>(c - 'a' + 10);
+        for (unsigned c = 'A'; c <= 'F'; ++c)
+            of[c] = static_cast<unsigned char>(c - 'A' + 10);
+    }
+} digit_value;
+
+std::uint32_t Input::read_digits(unsigned base, std::uint32_t value, bool& any)
+{
+    for (;;) {
+        // Fast path: straight over what the buffer holds.
+        const unsigned char* p = buf_ + pos_;
+        const unsigned char* const end = buf_ + end_;
+        unsigned digit = 0;
+        while (p < end && (digit = digit_value.of[*p]) < base) {
+            value = value * base + digit;
+            ++p;
+        }
+        any = any || p != buf_ + pos_;
+        pos_ = static_cast<std::size_t>(p - buf_);
+        // Slow path: the number may go on in the next read.
+        if (p < end || !refill())
+            return value;
+    }
+}
+
+bool Input::read_number(std::uint32_t& value)
+{
+    int c = skip_white_space();
+    const bool negative = c == '-';
+    if (c == '-' || c == '+') {
+        ++pos_;
+        c = peek();
+    }
+    unsigned base = 10;
+    bool any = false;
+    if (c == '0') {
+        ++pos_;
+        any = true;
+        base = 8;
+        c = peek();
+        if (c == 'x' || c == 'X') {
+            ++pos_;
+            any = false;
+            base = 16;
+        }
+    }
+    const std::uint32_t magnitude = read_digits(base, 0, any);
+    if (!any)
+        return false;
+    value = negative ? 0u - magnitude : magnitude;
+    return true;
+}
+
+bool Input::read_character(unsigned char& character)
+{
+    const int c = skip_white_space();
+    if (c < 0)
+        return false;
+    ++pos_;
+    character = static_cast<unsigned char>(c);
+    return true;
+}
+
+// ---- extractions ----------------------------------------------------------
+
+Input& Input::operator>>(std::int16_t& number)
+{
+    std::uint32_t value = 0;
+    if (!read_number(value))
+        exit(1);
+    number = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    return *this;
+}
+
+Input& Input::operator>>(std::int32_t& number)
+{
+    std::uint32_t value = 0;
+    if (!read_number(value))
+        exit(1);
+    number = static_cast<std::int32_t>(value);
+    return *this;
+}
+
+Input& Input::operator>>(std::int8_t& character)
+{
+    unsigned char c = 0;
+    if (!read_character(c))
+        exit(1);
+    character = static_cast<std::int8_t>(c);
+    return *this;
+}
+
+} // namespace console

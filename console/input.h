@@ -1,0 +1,58 @@
+// Console input: the `cin` stream of whole numbers and characters.
+//
+// Reading follows the old console's rules, not the standard library's: white
+// space is skipped, a number takes an optional sign and then digits in the
+// base its own prefix picks (0x hex, leading 0 octal, else decimal), its value
+// is taken modulo 2^32 without overflow check, and it stops at the first byte
+// that cannot continue it; that byte and the rest of the line stay unread.
+// Memory stays the same whatever the input: a number of a billion digits is
+// read through the one buffer.
+//
+// An extraction that fails (no number where one is expected, or the end of
+// the input) ends the program with status 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace console {
+
+class Input {
+public:
+    constexpr explicit Input(int fd) : fd_(fd) {}
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Reads a Whole number: the low 16 bits of the number typed.
+    Input& operator>>(std::int16_t& number);
+    // Reads a Long whole number: the number typed modulo 2^32.
+    Input& operator>>(std::int32_t& number);
+    // Reads a Character: the next byte that is no white space.
+    Input& operator>>(std::int8_t& character);
+
+    // Reads a number as the rules say; false when there is none (the byte that
+    // is no digit stays unread).
+    bool read_number(std::uint32_t& value);
+    // Reads the next byte that is no white space; false at the end of input.
+    bool read_character(unsigned char& character);
+    // Reads one byte; -1 at the end of input.
+    int get_byte();
+
+private:
+    int peek();
+    bool refill();
+    int skip_white_space();
+    std::uint32_t read_digits(unsigned base, std::uint32_t value, bool& any);
+
+    static constexpr std::size_t capacity = 1 << 16;
+
+    int fd_;
+    bool at_end_ = false;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    unsigned char buf_[capacity] = {};
+};
+
+extern Input cin;
+
+} // namespace console

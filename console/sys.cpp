@@ -1,0 +1,70 @@
+#include "console/sys.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace console::sys {
+
+Calls calls = {::read, ::write, ::poll, ::isatty, ::tcgetattr, ::tcsetattr};
+
+std::size_t read(int fd, void* buf, std::size_t n)
+{
+    for (;;) {
+        const ssize_t got = calls.read(fd, buf, n);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return 0; // EIO from a hung-up terminal is an end like any other
+    }
+}
+
+static bool wait_writable(int fd)
+{
+    pollfd p = {fd, POLLOUT, 0};
+    for (;;) {
+        if (calls.poll(&p, 1, -1) >= 0)
+            return (p.revents & (POLLERR | POLLNVAL)) == 0;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool write_all(int fd, const void* buf, std::size_t n)
+{
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        const ssize_t put = calls.write(fd, p, n);
+        if (put > 0) {
+            p += put;
+            n -= static_cast<std::size_t>(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A non-blocking output inherited from the caller: wait, don't spin.
+            if (!wait_writable(fd))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wait_readable(int fd, int timeout_ms)
+{
+    pollfd p = {fd, POLLIN, 0};
+    for (;;) {
+        const int ready = calls.poll(&p, 1, timeout_ms);
+        if (ready >= 0)
+            return ready > 0;
+        if (errno != EINTR)
+            return true; // let the read itself report what is wrong
+    }
+}
+
+bool is_terminal(int fd)
+{
+    return calls.isatty(fd) == 1;
+}
+
+} // namespace console::sys
