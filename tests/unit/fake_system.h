@@ -1,0 +1,110 @@
+// A scripted stand-in for the system calls behind the console's seam.
+#pragma once
+
+#include "console/sys.h"
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <string>
+
+namespace fake {
+
+// What the fake terminal on standard input delivers: chunks of bytes; between
+// two chunks, a wait for more times out.
+struct System {
+    std::deque<std::string> chunks;
+    std::string written[3];
+    std::size_t write_calls[3] = {0, 0, 0};
+    bool terminal[3] = {false, false, false};
+    int interrupts_before_read = 0; // EINTR this many times first
+    int write_error = 0;            // every write fails with this errno
+    termios settings = {};
+    int settings_changes = 0;
+    std::size_t largest_read = 0;
+};
+
+inline System* current = nullptr;
+
+inline ssize_t read(int, void* buf, std::size_t n)
+{
+    if (current->interrupts_before_read > 0) {
+        --current->interrupts_before_read;
+        errno = EINTR;
+        return -1;
+    }
+    if (n > current->largest_read)
+        current->largest_read = n;
+    while (!current->chunks.empty() && current->chunks.front().empty())
+        current->chunks.pop_front();
+    if (current->chunks.empty())
+        return 0;
+    std::string& chunk = current->chunks.front();
+    const std::size_t take = chunk.size() < n ? chunk.size() : n;
+    std::memcpy(buf, chunk.data(), take);
+    chunk.erase(0, take);
+    return static_cast<ssize_t>(take);
+}
+
+inline ssize_t write(int fd, const void* buf, std::size_t n)
+{
+    if (current->write_error != 0) {
+        ++current->write_calls[fd];
+        errno = current->write_error;
+        return -1;
+    }
+    current->written[fd].append(static_cast<const char*>(buf), n);
+    ++current->write_calls[fd];
+    return static_cast<ssize_t>(n);
+}
+
+inline int poll(pollfd* fds, nfds_t, int)
+{
+    // Readable while the current chunk has bytes: a sequence split over reads
+    // that follow each other closely.
+    const bool ready = !current->chunks.empty() && !current->chunks.front().empty();
+    if (!ready && !current->chunks.empty())
+        current->chunks.pop_front(); // the pause between two chunks passes
+    fds[0].revents = ready ? POLLIN : 0;
+    return ready ? 1 : 0;
+}
+
+inline int isatty(int fd)
+{
+    return current->terminal[fd] ? 1 : 0;
+}
+
+inline int tcgetattr(int, termios* settings)
+{
+    *settings = current->settings;
+    return 0;
+}
+
+inline int tcsetattr(int, int, const termios* settings)
+{
+    current->settings = *settings;
+    ++current->settings_changes;
+    return 0;
+}
+
+// Points the seam at a System for as long as it lives.
+class Installed {
+public:
+    explicit Installed(System& system) : saved_(console::sys::calls)
+    {
+        current = &system;
+        console::sys::calls = {fake::read, fake::write, fake::poll, fake::isatty, fake::tcgetattr, fake::tcsetattr};
+    }
+    ~Installed()
+    {
+        console::sys::calls = saved_;
+        current = nullptr;
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+private:
+    console::sys::Calls saved_;
+};
+
+} // namespace fake

@@ -1,0 +1,46 @@
+// getche from a pipe or file: every byte one key, echoed into the output.
+// Its own program, since whether keys come from a terminal is settled once.
+#include "console/keys.h"
+#include "console/output.h"
+#include "fake_system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class GetcheFromAStream : public testing::Test {
+protected:
+    fake::System system_;
+    fake::Installed installed_{system_};
+};
+
+TEST_F(GetcheFromAStream, EachByteIsOneKeyWithNoDecoding)
+{
+    system_.chunks = {std::string("\x1b[A\r\n\x7f\xc3\xbc\0", 9)};
+    const int expected[] = {27, '[', 'A', 13, 10, 127, 0xc3, 0xbc, 0};
+    for (int code : expected)
+        EXPECT_EQ(console::getche(), code);
+}
+
+TEST_F(GetcheFromAStream, TheEchoFollowsTheOutputInTheSameStream)
+{
+    console::cout << "\nw): ";
+    system_.chunks = {"n", "\r"};
+    EXPECT_EQ(console::getche(), 'n');
+    // the prompt was flushed before the wait, the echo joins the stream
+    EXPECT_EQ(system_.written[1], "\r\nw): ");
+    console::cout << "Beenden\n";
+    EXPECT_EQ(console::getche(), 13);
+    console::cout.flush();
+    EXPECT_EQ(system_.written[1], "\r\nw): nBeenden\r\n\r");
+    EXPECT_EQ(system_.written[0], "");
+}
+
+TEST_F(GetcheFromAStream, TheEndOfInputEndsTheProgramWithStatusOne)
+{
+    EXPECT_EXIT(console::getche(), testing::ExitedWithCode(1), "");
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The key decoder and the glyph echo.
+#include "console/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::keys::Decoder;
+
+// Feeds the parts to a decoder with a wait that times out after each part,
+// and returns every code the keys give, in order.
+std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
+{
+    Decoder decoder(erase);
+    std::vector<int> codes;
+    auto take = [&] {
+        const console::keys::Key key = decoder.key();
+        for (unsigned i = 0; i < key.count; ++i)
+            codes.push_back(key.codes[i]);
+    };
+    for (const std::string& part : parts) {
+        for (unsigned char byte : part) {
+            int next = byte;
+            while (next >= 0) {
+                if (!decoder.feed(static_cast<unsigned char>(next)))
+                    break;
+                take();
+                next = decoder.take_handed_back();
+            }
+        }
+        if (decoder.timeout())
+            take();
+        EXPECT_FALSE(decoder.in_key());
+    }
+    return codes;
+}
+
+struct Case {
+    std::vector<std::string> parts; // a timeout follows each part
+    std::vector<int> codes;
+};
+
+void check(const std::vector<Case>& cases, int erase = 127)
+{
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& part : c.parts)
+            shown += testing::PrintToString(part) + " ";
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(decode(c.parts, erase), c.codes);
+    }
+}
+
+TEST(KeyDecoder, PlainKeysGiveTheirCodes)
+{
+    check({
+        {{"a"}, {97}},
+        {{"nsow"}, {110, 115, 111, 119}},
+        {{"\r"}, {13}},
+        {{"\n"}, {10}},
+        {{"\t"}, {9}},
+        {{"\x03\x13\x11\x1a\x1c\x04\x16\x0f"}, {3, 19, 17, 26, 28, 4, 22, 15}},
+        {{std::string(1, '\0')}, {0}},
+        {{"\x7f"}, {8}}, // the erase key
+        {{"\b"}, {8}},
+    });
+    check({{{"\x7f"}, {127}}, {{"\b"}, {8}}}, 8); // a terminal whose erase key is ^H
+    check({{{"\x7f"}, {127}}}, -1);                // one that has none
+}
+
+TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Codes)
+{
+    check({
+        {{"\xc3\xbc\xc3\xb6\xc3\xa4"}, {129, 148, 132}},         // ü ö ä
+        {{"\xc3\x9c\xc3\x96\xc3\x84\xc3\x9f"}, {154, 153, 142, 225}}, // Ü Ö Ä ß
+        {{"\xc3\xa9"}, {130}},                                     // é
+        {{"\xe2\x98\xba"}, {1}},                                   // ☺
+        {{"\xc2\xa0"}, {255}},                                     // no-break space
+        {{"\xe2\x82\xac"}, {63}},                                  // € is not in the code page
+        {{"\xf0\x9f\x98\x80"}, {63}},                              // nor is an emoji
+        {{"\xbc"}, {63}},                                          // a stray continuation byte
+        {{"\xff\xc0\xf5"}, {63, 63, 63}},                          // bytes that lead nothing
+        {{"\xe0\x80\x80"}, {63}},                                  // an overlong form
+        {{"\xed\xa0\x80"}, {63}},                                  // a surrogate
+        {{"\xc3", "a"}, {63, 97}},                                 // cut short by a pause
+        {{"\xe2\x98" "a"}, {63, 97}},                              // cut short by another byte
+        {{"\xc3\x1b[A"}, {63, 0, 72}},
+    });
+}
+
+TEST(KeyDecoder, CursorAndEditingKeysGiveZeroAndTheirScanCode)
+{
+    check({
+        {{"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D"}, {0, 72, 0, 80, 0, 77, 0, 75}},
+        {{"\x1bOA\x1bOB\x1bOC\x1bOD"}, {0, 72, 0, 80, 0, 77, 0, 75}},
+        {{"\x1b[H\x1b[F\x1bOH\x1bOF"}, {0, 71, 0, 79, 0, 71, 0, 79}},
+        {{"\x1b[1~\x1b[7~\x1b[4~\x1b[8~"}, {0, 71, 0, 71, 0, 79, 0, 79}},
+        {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}, {0, 82, 0, 83, 0, 73, 0, 81}},
+        {{"\x1b[Z"}, {0, 15}},
+        {{"\x1b[Ax"}, {0, 72, 120}}, // the next key is read normally
+    });
+}
+
+TEST(KeyDecoder, FunctionKeysInEveryForm)
+{
+    check({
+        {{"\x1bOP\x1bOQ\x1bOR\x1bOS"}, {0, 59, 0, 60, 0, 61, 0, 62}},                           // xterm
+        {{"\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~"}, {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},   // VT220
+        {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"}, {0, 59, 0, 60, 0, 61, 0, 62, 0, 63}},        // Linux
+        {{"\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"}, {0, 64, 0, 65, 0, 66, 0, 67, 0, 68}},
+        {{"\x1b[23~\x1b[24~"}, {0, 133, 0, 134}},
+    });
+}
+
+TEST(KeyDecoder, ModifiedKeysGiveThePcCodesOfShiftCtrlAndAlt)
+{
+    check({
+        {{"\x1b[1;2A"}, {0, 72}},    // Shift-Up is Up
+        {{"\x1b[1;5D"}, {0, 115}},   // Ctrl-Left
+        {{"\x1b[1;5C"}, {0, 116}},   // Ctrl-Right
+        {{"\x1b[1;3A"}, {0, 152}},   // Alt-Up
+        {{"\x1b[5;5~"}, {0, 132}},   // Ctrl-PgUp
+        {{"\x1b[1;2P"}, {0, 84}},    // Shift-F1
+        {{"\x1b[15;5~"}, {0, 98}},   // Ctrl-F5
+        {{"\x1b[24;3~"}, {0, 140}},  // Alt-F12
+        {{"\x1bO5P"}, {0, 94}},      // Ctrl-F1, old xterm form
+    });
+}
+
+TEST(KeyDecoder, AltWithALetterOrDigitGivesZeroAndItsScanCode)
+{
+    check({
+        {{"\x1bq\x1bp\x1b" "a\x1bl\x1bz\x1bm"}, {0, 16, 0, 25, 0, 30, 0, 38, 0, 44, 0, 50}},
+        {{"\x1bQ"}, {0, 16}},
+        {{"\x1b" "1\x1b" "9\x1b" "0"}, {0, 120, 0, 128, 0, 129}},
+        {{"\x1bO"}, {0, 24}}, // Alt-O: nothing followed in time
+    });
+}
+
+TEST(KeyDecoder, EscapeAloneIsDecidedByThePause)
+{
+    check({
+        {{"\x1b"}, {27}},
+        {{"\x1b", "a"}, {27, 97}},
+        {{"\x1b\x1b"}, {27, 27}},
+        {{"\x1b\x1b[A"}, {27, 0, 72}},
+        {{"\x1b", "[A"}, {27, 91, 65}},
+    });
+}
+
+TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
+{
+    check({
+        {{"\x1b[200~"}, {0, 0}},
+        {{"\x1b[?1;2c"}, {0, 0}},
+        {{"\x1b[1;2;3A"}, {0, 0}},
+        {{"\x1b[E\x1b[G"}, {0, 0, 0, 0}},
+        {{"\x1bOp"}, {0, 0}},
+        {{"\x1b,"}, {0, 0}},
+        {{"\x1b\x01"}, {0, 0}},
+        {{"\x1b\xc3\xbc"}, {0, 0}},
+        {{"\x1b["}, {0, 0}},
+        {{"\x1b[1"}, {0, 0}},
+        {{"\x1b[["}, {0, 0}},
+        {{"\x1b[[Z"}, {0, 0}},
+        {{"\x1b[99999999999999~"}, {0, 0}},
+        {{"\x1b[" + std::string(100000, '1') + "~"}, {0, 0}},
+        {{"\x1b[1\x03"}, {0, 0, 3}},       // a control byte ends it and is a key
+        {{"\x1b[\x1b[A"}, {0, 0, 0, 72}},   // so does the next Escape
+        {{"\x1bO\x1bOP"}, {0, 0, 0, 59}},
+    });
+}
+
+// ---- the glyph echo ---------------------------------------------------------
+
+TEST(GlyphEcho, ControlCodesActAndEveryOtherCodeShowsItsGlyph)
+{
+    using console::keys::echo_of;
+    struct {
+        unsigned char code;
+        unsigned column;
+        bool terminal;
+        std::string bytes;
+        unsigned column_after;
+    } const cases[] = {
+        {13, 30, true, "\r", 0},
+        {7, 30, true, "\a", 30},
+        {8, 30, true, "\b", 29},
+        {8, 0, true, "", 0},
+        {10, 30, true, "\x1b" "D", 30},
+        {10, 30, false, "\n", 30},
+        {0, 3, true, " ", 4},
+        {1, 0, true, "\xe2\x98\xba", 1},    // ☺
+        {3, 0, true, "\xe2\x99\xa5", 1},    // ♥
+        {9, 0, true, "\xe2\x97\x8b", 1},    // ○
+        {27, 0, true, "\xe2\x86\x90", 1},   // ←
+        {72, 0, true, "H", 1},
+        {127, 0, true, "\xe2\x8c\x82", 1},  // ⌂
+        {129, 0, true, "\xc3\xbc", 1},      // ü
+        {176, 0, false, "\xe2\x96\x91", 1}, // ░
+        {219, 0, true, "\xe2\x96\x88", 1},  // █
+        {225, 0, true, "\xc3\x9f", 1},      // ß
+        {255, 0, true, "\xc2\xa0", 1},      // no-break space
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        const console::keys::Echo echo = echo_of(c.code, c.column, c.terminal);
+        EXPECT_EQ(std::string(echo.bytes, echo.count), c.bytes);
+        EXPECT_EQ(echo.column, c.column_after);
+    }
+}
+
+TEST(GlyphEcho, EveryGlyphIsDistinctAndReadsBackAsItsCode)
+{
+    for (unsigned code = 1; code < 256; ++code) {
+        if (code >= 0x20 && code < 0x7f)
+            continue;
+        EXPECT_EQ(console::keys::from_unicode(console::keys::glyph(static_cast<unsigned char>(code))), code);
+    }
+}
+
+} // namespace

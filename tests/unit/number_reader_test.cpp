@@ -1,0 +1,208 @@
+// The number and character reader: prefixes, signs, narrowing, wrap-around,
+// where reading stops and when it fails, over every way the input may be split.
+#include "console/input.h"
+#include "console/output.h"
+#include "fake_system.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Target { whole, long_whole, character };
+
+struct Case {
+    const char* input;
+    Target target;
+    bool ok;
+    std::int32_t value; // as the target holds it
+    const char* rest;   // what the next reads find
+};
+
+const Case cases[] = {
+    // bases chosen by the number's own prefix
+    {"0144", Target::whole, true, 100, ""},
+    {"0x65", Target::whole, true, 101, ""},
+    {"0X65\n", Target::whole, true, 101, "\n"},
+    {"0xfF", Target::long_whole, true, 255, ""},
+    {"08", Target::whole, true, 0, "8"},
+    {"09", Target::long_whole, true, 0, "9"},
+    {"0", Target::whole, true, 0, ""},
+    {"0145", Target::whole, true, 101, ""},
+    {"010", Target::long_whole, true, 8, ""},
+    {"0x10", Target::long_whole, true, 16, ""},
+    {"00000000000000000000000000144", Target::whole, true, 100, ""},
+    // signs
+    {"+150", Target::whole, true, 150, ""},
+    {"-7", Target::long_whole, true, -7, ""},
+    {"-0x10", Target::long_whole, true, -16, ""},
+    {"-010", Target::long_whole, true, -8, ""},
+    {"+-5", Target::whole, false, 0, "-5"},
+    {"- 5", Target::whole, false, 0, " 5"},
+    {"-", Target::long_whole, false, 0, ""},
+    // narrowing to 16 bits, wrap-around modulo 2^32
+    {"40000", Target::whole, true, -25536, ""},
+    {"32768", Target::whole, true, -32768, ""},
+    {"65637", Target::whole, true, 101, ""},
+    {"-32769", Target::whole, true, 32767, ""},
+    {"65569", Target::whole, true, 33, ""},
+    {"2147483648", Target::long_whole, true, -2147483647 - 1, ""},
+    {"-2147483648", Target::long_whole, true, -2147483647 - 1, ""},
+    {"4294967296", Target::long_whole, true, 0, ""},
+    {"4294967297", Target::long_whole, true, 1, ""},
+    {"0x1ffffffff", Target::long_whole, true, -1, ""},
+    {"99999999999999999999", Target::long_whole, true, 1661992959, ""},
+    // white space, and where reading stops
+    {" \t\n\r\v\f42x", Target::whole, true, 42, "x"},
+    {"\n\n\n101\n", Target::whole, true, 101, "\n"},
+    {"150abc", Target::whole, true, 150, "abc"},
+    {"33.3", Target::whole, true, 33, ".3"},
+    {"45 33\n", Target::whole, true, 45, " 33\n"},
+    {"0789", Target::long_whole, true, 7, "89"},
+    {"0x1g", Target::long_whole, true, 1, "g"},
+    // failures: the byte that is no digit stays
+    {"abc", Target::whole, false, 0, "abc"},
+    {"", Target::whole, false, 0, ""},
+    {" \n\t ", Target::long_whole, false, 0, ""},
+    {"0x", Target::long_whole, false, 0, ""},
+    {"0xg", Target::long_whole, false, 0, "g"},
+    {"x12", Target::long_whole, false, 0, "x12"},
+    // characters
+    {"j", Target::character, true, 'j', ""},
+    {"  \n nein\n", Target::character, true, 'n', "ein\n"},
+    {"\xff", Target::character, true, -1, ""},
+    {"", Target::character, false, 0, ""},
+    {"\n\n", Target::character, false, 0, ""},
+};
+
+// Reads the case's target from a fresh Input over the given chunks.
+struct Outcome {
+    bool ok;
+    std::int32_t value;
+    std::string rest;
+};
+
+Outcome read_case(const std::string& input, Target target, std::size_t chunk_size, int interrupts = 0)
+{
+    fake::System system;
+    system.interrupts_before_read = interrupts;
+    for (std::size_t i = 0; i < input.size(); i += chunk_size)
+        system.chunks.push_back(input.substr(i, chunk_size));
+    fake::Installed installed(system);
+    auto in = std::make_unique<console::Input>(0);
+    Outcome outcome = {false, 0, ""};
+    if (target == Target::character) {
+        unsigned char c = 0;
+        outcome.ok = in->read_character(c);
+        outcome.value = static_cast<std::int8_t>(c);
+    } else {
+        std::uint32_t v = 0;
+        outcome.ok = in->read_number(v);
+        outcome.value = target == Target::whole ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
+                                                : static_cast<std::int32_t>(v);
+    }
+    for (int c = in->get_byte(); c >= 0; c = in->get_byte())
+        outcome.rest += static_cast<char>(c);
+    return outcome;
+}
+
+TEST(NumberReader, FollowsTheRulesHoweverTheInputIsSplit)
+{
+    for (const Case& c : cases) {
+        const std::string input = c.input;
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(testing::Message() << "input \"" << input << "\", reads of " << chunk);
+            const Outcome got = read_case(input, c.target, chunk);
+            EXPECT_EQ(got.ok, c.ok);
+            if (c.ok) {
+                EXPECT_EQ(got.value, c.value);
+            }
+            EXPECT_EQ(got.rest, c.rest);
+        }
+    }
+}
+
+TEST(NumberReader, NulAndHighBytesAreJustCharacters)
+{
+    const Outcome nul = read_case(std::string("\0" "12", 3), Target::whole, 1);
+    EXPECT_FALSE(nul.ok);
+    EXPECT_EQ(nul.rest, std::string("\0" "12", 3));
+    const Outcome character = read_case(std::string("\0", 1), Target::character, 1);
+    EXPECT_TRUE(character.ok);
+    EXPECT_EQ(character.value, 0);
+    const Outcome stops = read_case(std::string("12\0" "3", 4), Target::long_whole, 2);
+    EXPECT_EQ(stops.value, 12);
+    EXPECT_EQ(stops.rest, std::string("\0" "3", 2));
+}
+
+TEST(NumberReader, ANumberLongerThanTheBufferIsReadWhole)
+{
+    // More than four buffers of digits, value taken modulo 2^32 all along.
+    const std::string sevens(300000, '7');
+    const Outcome got = read_case(sevens + "\n", Target::long_whole, 1 << 20);
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(got.rest, "\n");
+    const Outcome zeros = read_case(std::string(300000, '0') + "144 x", Target::whole, 4096);
+    EXPECT_EQ(zeros.value, 100);
+    EXPECT_EQ(zeros.rest, " x");
+    const Outcome thousand = read_case(std::string(1000, '7'), Target::whole, 7);
+    EXPECT_EQ(thousand.value, 7281); // 777...7 (1000 digits) mod 2^16, as signed
+    EXPECT_EQ(read_case(std::string(1000, '7'), Target::long_whole, 1 << 20).value, 1908874353);
+}
+
+TEST(NumberReader, BlanksAcrossManyBuffersAreSkipped)
+{
+    const Outcome got = read_case(std::string(200000, ' ') + "-5", Target::whole, 1 << 20);
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(got.value, -5);
+}
+
+TEST(NumberReader, AnInterruptedReadIsRetried)
+{
+    const Outcome got = read_case("123", Target::long_whole, 1, 3);
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(got.value, 123);
+}
+
+TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
+{
+    fake::System system;
+    system.chunks = {"7 2\n", "ja\n"};
+    fake::Installed installed(system);
+    auto in = std::make_unique<console::Input>(0);
+    std::uint32_t a = 0, b = 0;
+    unsigned char c = 0;
+    ASSERT_TRUE(in->read_number(a));
+    ASSERT_TRUE(in->read_number(b));
+    ASSERT_TRUE(in->read_character(c));
+    EXPECT_EQ(a, 7u);
+    EXPECT_EQ(b, 2u);
+    EXPECT_EQ(c, 'j');
+    EXPECT_FALSE(in->read_number(a)); // "a" is no number
+    EXPECT_EQ(in->get_byte(), 'a');
+}
+
+TEST(NumberReader, OutputIsFlushedJustBeforeTheProgramWouldWait)
+{
+    fake::System system;
+    system.chunks = {"1 2\n"};
+    fake::Installed installed(system);
+    auto in = std::make_unique<console::Input>(0);
+    std::uint32_t v = 0;
+    console::cout << "first: ";
+    EXPECT_EQ(system.written[1], "");
+    ASSERT_TRUE(in->read_number(v));
+    EXPECT_EQ(system.written[1], "first: ");
+    // The second number is in the buffer already: no read, so no write.
+    console::cout << "second: ";
+    ASSERT_TRUE(in->read_number(v));
+    EXPECT_EQ(system.written[1], "first: ");
+    // The end of input is a read too.
+    EXPECT_FALSE(in->read_number(v));
+    EXPECT_EQ(system.written[1], "first: second: ");
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// Output: texts with CR LF, numbers in full, and when the bytes go out.
+#include "console/output.h"
+#include "fake_system.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class OutputTest : public testing::Test {
+protected:
+    // A fresh stream to standard output, a terminal or not.
+    console::Output& stream(bool terminal)
+    {
+        system_.terminal[1] = terminal;
+        out_ = std::make_unique<console::Output>(1);
+        return *out_;
+    }
+    std::string written() const { return system_.written[1]; }
+
+    fake::System system_;
+    fake::Installed installed_{system_};
+    std::unique_ptr<console::Output> out_;
+};
+
+TEST_F(OutputTest, TextsGoOutAsTheyStandWithEachLineFeedAsCrLf)
+{
+    auto& out = stream(false);
+    out << "\nDrücken Sie: " << "a\n\nb" << "" << "zulässig!\n";
+    out.flush();
+    EXPECT_EQ(written(), "\r\nDr\xc3\xbc" "cken Sie: a\r\n\r\nbzul\xc3\xa4ssig!\r\n");
+}
+
+TEST_F(OutputTest, NumbersAreWrittenInFull)
+{
+    struct {
+        std::int32_t long_number;
+        const char* shown;
+    } const longs[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {100, "100"}, {2147483647, "2147483647"},
+                       {-2147483647 - 1, "-2147483648"}, {-3, "-3"}, {1000000000, "1000000000"}};
+    for (const auto& c : longs) {
+        auto& out = stream(false);
+        out << c.long_number;
+        out.flush();
+        EXPECT_EQ(written(), c.shown);
+        system_.written[1].clear();
+    }
+    struct {
+        std::int16_t whole;
+        const char* shown;
+    } const wholes[] = {{0, "0"}, {10, "10"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}};
+    for (const auto& c : wholes) {
+        auto& out = stream(false);
+        out << c.whole;
+        out.flush();
+        EXPECT_EQ(written(), c.shown);
+        system_.written[1].clear();
+    }
+}
+
+TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)
+{
+    auto& out = stream(false);
+    out << "Ihre Position ist " << std::int16_t{10} << ", " << std::int16_t{10};
+    EXPECT_EQ(system_.write_calls[1], 0u);
+    out.flush();
+    EXPECT_EQ(system_.write_calls[1], 1u);
+
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 100; ++i)
+        out << line.c_str();
+    EXPECT_EQ(system_.write_calls[1], 2u); // one full buffer went out
+    out_.reset();                          // the end writes out the rest
+    EXPECT_EQ(written().size(), 18u + 6u + 100000u);
+}
+
+TEST_F(OutputTest, ATerminalGetsEachInsertionAtOnce)
+{
+    auto& out = stream(true);
+    out << "\nIhre Position ist ";
+    EXPECT_EQ(written(), "\r\nIhre Position ist ");
+    out << std::int16_t{-5};
+    EXPECT_EQ(written(), "\r\nIhre Position ist -5");
+    EXPECT_EQ(system_.write_calls[1], 2u);
+}
+
+TEST_F(OutputTest, ARefusedWriteIsDroppedAndTheStreamGoesOn)
+{
+    auto& out = stream(false);
+    system_.write_error = ENOSPC;
+    out << "lost";
+    out.flush();
+    EXPECT_EQ(system_.write_calls[1], 1u);
+    system_.write_error = 0;
+    out << "kept";
+    out.flush();
+    EXPECT_EQ(written(), "kept");
+}
+
+TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
+{
+    auto& out = stream(false);
+    EXPECT_EQ(out.column(), 0u);
+    out << "Dr\xc3\xbc" "cken: ";
+    EXPECT_EQ(out.column(), 9u); // ü is one column
+    out << std::int32_t{-123};
+    EXPECT_EQ(out.column(), 13u);
+    out << "x\nab";
+    EXPECT_EQ(out.column(), 2u);
+    out << "abc\r";
+    EXPECT_EQ(out.column(), 0u);
+}
+
+} // namespace
