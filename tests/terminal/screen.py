@@ -1,0 +1,73 @@
+"""A program in a real terminal emulator: tmux, read back with capture-pane."""
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "programs"))
+from dialogue import program  # noqa: E402
+
+
+class Screen:
+    def __init__(self, name, rows=30, cols=100):
+        self.dir = tempfile.TemporaryDirectory()
+        self.socket = os.path.join(self.dir.name, "tmux")
+        self.status_file = os.path.join(self.dir.name, "status")
+        config = os.path.join(self.dir.name, "tmux.conf")
+        with open(config, "w") as f:
+            f.write("set -g status off\n")
+        # CI may have no TERM; the emulator does not care what the outer terminal is.
+        self.env = dict(os.environ, TERM="xterm")
+        # The shell stays, silent, so that the screen keeps what the program left on it.
+        command = "%s; echo $? > %s; exec sleep 600" % (shlex.quote(program(name)), shlex.quote(self.status_file))
+        self.tmux("-f", config, "new-session", "-d", "-x", str(cols), "-y", str(rows), "-s", "t", command)
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket] + list(args), env=self.env, check=True,
+                              stdout=subprocess.PIPE, stdin=subprocess.DEVNULL).stdout.decode("utf-8")
+
+    def lines(self):
+        return self.tmux("capture-pane", "-p", "-t", "t").split("\n")
+
+    def cursor(self):
+        x, y = self.tmux("display", "-p", "-t", "t", "#{cursor_x} #{cursor_y}").split()
+        return int(x), int(y)
+
+    def text(self):
+        return "\n".join(self.lines())
+
+    def wait(self, predicate, what, timeout=5.0):
+        end = time.monotonic() + timeout
+        while not predicate():
+            if time.monotonic() > end:
+                raise AssertionError("never on the screen: %s\nscreen:\n%s" % (what, self.text()))
+            time.sleep(0.02)
+
+    def wait_for_count(self, text, count):
+        """Waits until `text` stands `count` times on the screen."""
+        self.wait(lambda: self.text().count(text) >= count, "%r %d times" % (text, count))
+
+    def type(self, literal):
+        self.tmux("send-keys", "-t", "t", "-l", "--", literal)
+
+    def press(self, *keys):
+        self.tmux("send-keys", "-t", "t", *keys)
+
+    def _recorded_status(self):
+        try:
+            with open(self.status_file) as f:
+                return f.read().strip()
+        except FileNotFoundError:
+            return ""
+
+    def status(self, timeout=5.0):
+        """The program's exit status, once it has ended."""
+        self.wait(self._recorded_status, "the end of the program", timeout)
+        return int(self._recorded_status())
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.dir.cleanup()

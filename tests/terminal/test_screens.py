@@ -1,0 +1,113 @@
+"""What the screen of a real terminal emulator shows, prompt by prompt."""
+import unittest
+
+from screen import Screen
+
+PROMPT = "Drücken Sie eine Richtungstaste (n, s, o, w): "
+RETRY = "Noch einmal versuchen"
+
+
+class ScreenTest(unittest.TestCase):
+    program = None
+
+    def setUp(self):
+        self.screen = Screen(self.program)
+        self.addCleanup(self.screen.close)
+
+
+class QuotientScreen(ScreenTest):
+    program = "quotient"
+
+    def test_the_eleven_lines_of_a_session(self):
+        entries = [("Geben Sie den Dividend ein: ", "7"), ("Geben Sie den Divisor ein: ", "2"),
+                   ("Noch einmal? (j/n): ", "j"), ("Geben Sie den Dividend ein: ", "5"),
+                   ("Geben Sie den Divisor ein: ", "0"), ("Geben Sie den Dividend ein: ", "-7"),
+                   ("Geben Sie den Divisor ein: ", "2"), ("Noch einmal? (j/n): ", "n")]
+        seen = {}
+        for prompt, entry in entries:
+            # The prompt is on the screen before the program waits for the entry.
+            seen[prompt] = seen.get(prompt, 0) + 1
+            self.screen.wait_for_count(prompt.rstrip(), seen[prompt])
+            self.screen.type(entry)
+            self.screen.press("Enter")
+        self.assertEqual(self.screen.status(), 0)
+        self.assertEqual(self.screen.lines()[:12], [
+            "Geben Sie den Dividend ein: 7",
+            "Geben Sie den Divisor ein: 2",
+            "Der Quotient ist 3 , Der Rest ist 1",
+            "Noch einmal? (j/n): j",
+            "Geben Sie den Dividend ein: 5",
+            "Geben Sie den Divisor ein: 0",
+            "Divisor nicht zulässig!",
+            "Geben Sie den Dividend ein: -7",
+            "Geben Sie den Divisor ein: 2",
+            "Der Quotient ist -3 , Der Rest ist -1",
+            "Noch einmal? (j/n): n",
+            "",
+        ])
+        self.assertEqual(self.screen.cursor(), (0, 11))
+
+
+class CompassScreen(ScreenTest):
+    program = "compass"
+
+    def walk(self, *keys):
+        """Presses each key once its prompt is on the screen."""
+        for count, key in enumerate(keys, 1):
+            self.screen.wait_for_count(PROMPT.rstrip(), count)
+            key()
+
+    def test_the_nine_lines_of_a_short_walk(self):
+        self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
+        self.assertEqual(self.screen.status(), 0)
+        self.assertEqual(self.screen.lines()[:10], [
+            "",
+            "Ihre Position ist 10, 10",
+            PROMPT + "n",
+            "Ihre Position ist 10, 9",
+            PROMPT + "x" + RETRY,
+            "",
+            "Ihre Position ist 10, 9",
+            "Beenden Sie eine Richtungstaste (n, s, o, w):",
+            "",
+            "",
+        ])
+        self.assertEqual(self.screen.cursor(), (0, 8))
+
+    def test_an_arrow_key_is_two_keys(self):
+        self.walk(lambda: self.screen.press("Up"), lambda: None, lambda: self.screen.press("Enter"))
+        self.assertEqual(self.screen.status(), 0)
+        lines = self.screen.lines()
+        self.assertEqual(lines[2], PROMPT + " " + RETRY)  # 0 shows as a blank
+        self.assertEqual(lines[5], PROMPT + "H" + RETRY)  # 72 is the glyph H
+        self.assertEqual(lines[7], "Ihre Position ist 10, 10")
+
+    def test_umlauts_backspace_ctrl_c_and_escape(self):
+        self.walk(lambda: self.screen.type("ü"), lambda: self.screen.press("BSpace"),
+                  lambda: self.screen.press("C-c"), lambda: self.screen.press("Escape"),
+                  lambda: self.screen.press("Enter"))
+        self.assertEqual(self.screen.status(), 0)
+        lines = self.screen.lines()
+        self.assertEqual(lines[2], PROMPT + "ü" + RETRY)
+        self.assertEqual(lines[5], PROMPT.rstrip() + RETRY)  # back over the prompt's blank
+        self.assertEqual(lines[8], PROMPT + "♥" + RETRY)     # Ctrl-C is the key 3
+        self.assertEqual(lines[11], PROMPT + "←" + RETRY)    # Escape is the key 27
+        self.assertTrue(lines[14].startswith("Beenden Sie"))
+
+
+class TreasureScreen(ScreenTest):
+    program = "treasure"
+
+    def test_the_find_stands_below_the_last_prompt(self):
+        for count, key in enumerate("wwws", 1):
+            self.screen.wait_for_count(PROMPT.rstrip(), count)
+            self.screen.type(key)
+        self.assertEqual(self.screen.status(), 0)
+        lines = self.screen.lines()
+        self.assertEqual(lines[8], PROMPT + "s")
+        self.assertEqual(lines[9], "Sie haben den Schatz gefunden")
+        self.assertEqual(self.screen.cursor(), (len("Sie haben den Schatz gefunden"), 9))
+
+
+if __name__ == "__main__":
+    unittest.main()

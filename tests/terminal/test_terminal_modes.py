@@ -1,0 +1,91 @@
+"""The terminal's settings after every way a key-reading program can end.
+
+Each program runs at a real pseudo-terminal under a session leader with job
+control; `stty -g` before and after must agree."""
+import fcntl
+import os
+import signal
+import termios
+import unittest
+
+from session import Session
+
+KEY_PROGRAMS = ("compass", "dragons", "treasure", "shades")
+FATAL = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE)
+
+
+class TerminalModes(unittest.TestCase):
+    def start(self, name):
+        session = Session(name)
+        self.addCleanup(session.close)
+        session.wait_for_key_mode()
+        return session
+
+    def test_a_normal_end_restores_the_terminal(self):
+        endings = [("compass", b"\r", "exit 0"), ("dragons", b"n\r", "exit 0"), ("treasure", b"\r", "exit 0"),
+                   ("treasure", b"wwws", "exit 0"),  # through exit()
+                   ("shades", b"x", "exit 0"), ("shades", b"\x1b[A", "exit 0")]
+        for name, keys, report in endings:
+            with self.subTest(program=name, keys=keys):
+                session = self.start(name)
+                session.type(keys)
+                self.assertEqual(session.report(), report)
+                self.assertEqual(session.settings(), session.before)
+
+    def test_death_by_a_signal_during_getche_restores_the_terminal(self):
+        for name in KEY_PROGRAMS:
+            for sig in FATAL:
+                with self.subTest(program=name, signal=sig.name):
+                    session = self.start(name)
+                    os.kill(session.pid, sig)
+                    self.assertEqual(session.report(), "signal %d" % sig)
+                    self.assertEqual(session.settings(), session.before)
+
+    def test_a_stop_gives_the_terminal_back_and_a_continue_takes_key_mode_up_again(self):
+        for name in ("compass", "dragons", "treasure"):
+            with self.subTest(program=name):
+                session = self.start(name)
+                os.kill(session.pid, signal.SIGTSTP)
+                self.assertEqual(session.report(), "stopped %d" % signal.SIGTSTP)
+                self.assertEqual(session.settings(), session.before)
+                os.kill(session.pid, signal.SIGCONT)
+                self.assertEqual(session.report(), "continued")
+                session.wait_for_key_mode()
+                session.type(b"n")
+                session.wait_for_output(b"Ihre Position ist 10, 9")  # the walk goes on
+                session.type(b"\r")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertEqual(session.settings(), session.before)
+
+    def test_a_hung_up_terminal_is_the_end_of_input(self):
+        for name in KEY_PROGRAMS:
+            with self.subTest(program=name):
+                session = self.start(name)
+                os.close(session.master)
+                self.assertIn(session.report(timeout=1.0), ("exit 1", "signal %d" % signal.SIGHUP))
+
+    def test_keys_typed_ahead_are_each_echoed_once_and_none_is_lost(self):
+        session = self.start("compass")
+        session.type(b"nnnos\r")
+        self.assertEqual(session.report(), "exit 0")
+        out = session.drain(0.2).decode("utf-8")
+        self.assertEqual(out.count("(n, s, o, w): n"), 3)
+        self.assertIn("(n, s, o, w): o", out)
+        self.assertIn("Ihre Position ist 11, 8", out)
+        self.assertEqual(session.settings(), session.before)
+
+    def test_a_program_that_ends_on_the_first_code_leaves_none_of_the_key_behind(self):
+        session = self.start("shades")
+        session.type(b"\x1b[15~")  # F5
+        self.assertEqual(session.report(), "exit 0")
+        # Whatever is still in the terminal would go to the shell next.
+        attributes = termios.tcgetattr(session.slave)
+        attributes[3] &= ~termios.ICANON
+        termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+        fcntl.fcntl(session.slave, fcntl.F_SETFL, os.O_NONBLOCK)
+        with self.assertRaises(BlockingIOError):
+            os.read(session.slave, 100)
+
+
+if __name__ == "__main__":
+    unittest.main()
