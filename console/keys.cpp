@@ -375,7 +375,8 @@ bool Decoder::finish_sequence(unsigned char final_byte)
             modifier = params_[param_count_ >= 2 ? 1 : 0];
         named = named_of_letter(final_byte);
     }
-    if (named < 0)
+    // xterm sends 1 + the modifier bits (Shift 1, Alt 2, Ctrl 4, Meta 8).
+    if (named < 0 || modifier < 1 || modifier > 16)
         return finish(unlisted);
     return finish(extended(named_scan[named][modifier_column(modifier)]));
 }

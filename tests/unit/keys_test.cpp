@@ -157,6 +157,7 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
         {{"\x1b[200~"}, {0, 0}},
         {{"\x1b[?1;2c"}, {0, 0}},
         {{"\x1b[1;2;3A"}, {0, 0}},
+        {{"\x1b[1;17A\x1b[1;0A\x1b[1;A\x1b[2;5A"}, {0, 0, 0, 0, 0, 0, 0, 0}}, // no such modifier or key
         {{"\x1b[E\x1b[G"}, {0, 0, 0, 0}},
         {{"\x1bOp"}, {0, 0}},
         {{"\x1b,"}, {0, 0}},
