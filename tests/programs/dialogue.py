@@ -18,3 +18,223 @@ def run(name, given, timeout=20):
     """Runs a program with `given` piped in; returns (output bytes, exit status)."""
     done = subprocess.run([program(name)], input=given, stdout=subprocess.PIPE, timeout=timeout, check=False)
     return done.stdout, done.returncode
+
+
+# ---- the walks, as the manual describes them ----------------------------------
+
+PROMPT = "\nDrücken Sie eine Richtungstaste (n, s, o, w): "
+RETRY = "Noch einmal versuchen\n"
+WARNING = "\nVorsicht: Hier lauern Drachen"
+FOUND = "\nSie haben den Schatz gefunden"
+MOVES = {ord("n"): (0, -1), ord("s"): (0, 1), ord("o"): (1, 0), ord("w"): (-1, 0)}
+ENTER = 13
+
+# Code page 437's glyphs for the codes below 32 and for 127; 0 shows as a blank.
+LOW_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+
+
+def glyph(code):
+    if code < 32:
+        return LOW_GLYPHS[code]
+    if code == 127:
+        return "⌂"
+    return bytes([code]).decode("cp437")
+
+
+class Transcript:
+    """What a program leaves in its output stream, with the cursor's column."""
+
+    def __init__(self):
+        self.parts = []
+        self.column = 0
+
+    @property
+    def data(self):
+        return b"".join(self.parts)
+
+    def text(self, text):
+        self.parts.append(wire(text))
+        if "\n" in text:
+            self.column = len(text) - text.rindex("\n") - 1
+        else:
+            self.column += len(text)
+
+    def echo(self, code):
+        if code == 13:
+            self.parts.append(b"\r")
+            self.column = 0
+        elif code == 7:
+            self.parts.append(b"\a")
+        elif code == 8:
+            if self.column > 0:
+                self.parts.append(b"\b")
+                self.column -= 1
+        elif code == 10:
+            self.parts.append(b"\n")
+        else:
+            self.parts.append(glyph(code).encode("utf-8"))
+            self.column += 1
+
+
+def wrap(v):
+    return (v + 32768) % 65536 - 32768
+
+
+def walk(program, keys):
+    """The transcript and exit status of a walk given `keys` (bytes, one key each).
+
+    When the keys run out, the walk has written the report and the prompt of
+    the pass that waits in vain, and ends with status 1."""
+    x, y = 10, 10
+    out = Transcript()
+    for count in range(len(keys) + 1):
+        if program == "dragons":
+            out.text("\n\nIhre Position ist %d, %d" % (x, y))
+            if x < 5 or x > 15:
+                out.text(WARNING)
+        else:
+            out.text("\nIhre Position ist %d, %d" % (x, y))
+        out.text(PROMPT)
+        if count == len(keys):
+            return out.data, 1
+        key = keys[count]
+        out.echo(key)
+        if key in MOVES:
+            x, y = wrap(x + MOVES[key][0]), wrap(y + MOVES[key][1])
+        elif key == ENTER:
+            if program == "compass":
+                out.text("Beenden\n")
+        elif program == "compass":
+            out.text(RETRY)
+        if program == "treasure" and (x, y) == (7, 11):
+            out.text(FOUND)
+            return out.data, 0
+        if key == ENTER:
+            return out.data, 0
+
+
+# ---- the number programs, as the manual describes them ----------------------
+
+class Reader:
+    """Extractions by the console's rules, over the whole input at once."""
+
+    def __init__(self, data):
+        self.data = data
+        self.i = 0
+
+    def _skip_white_space(self):
+        while self.i < len(self.data) and self.data[self.i] in b" \t\n\r\x0b\x0c":
+            self.i += 1
+
+    def _peek(self):
+        return self.data[self.i:self.i + 1]
+
+    def number(self):
+        """The number modulo 2**32, or None when there is none."""
+        self._skip_white_space()
+        negative = self._peek() == b"-"
+        if self._peek() in (b"-", b"+"):
+            self.i += 1
+        base, digits = 10, ""
+        if self._peek() == b"0":
+            self.i += 1
+            if self._peek() in (b"x", b"X"):
+                self.i += 1
+                base = 16
+            else:
+                base, digits = 8, "0"
+        allowed = "0123456789abcdef"[:base]
+        while self._peek() and chr(self._peek()[0]).lower() in allowed and self._peek() != b"":
+            digits += chr(self.data[self.i])
+            self.i += 1
+        if not digits:
+            return None
+        value = int(digits, base) % 2**32
+        return (2**32 - value) % 2**32 if negative else value
+
+    def character(self):
+        self._skip_white_space()
+        if self.i == len(self.data):
+            return None
+        self.i += 1
+        return self.data[self.i - 1]
+
+
+def signed(value, bits):
+    value %= 2**bits
+    return value - 2**bits if value >= 2**(bits - 1) else value
+
+
+THRESHOLD = {
+    "limit": ("Geben Sie eine Zahl ein: ", "Diese Zahl ist grösser als 100\n", ""),
+    "limitecho": ("Geben Sie ein Zahl ein: ", "Die Zahl %d ist grösser als 100\n", ""),
+    "limitboth": ("\nGeben Sie eine Zahl ein: ", "Diese Zahl ist grösser als 100\n",
+                  "Diese Zahl ist nicht grösser als 100\n"),
+}
+SPEEDS = {33: "LP-Album\n", 45: "Single-Auswahl\n", 75: "Schellackplatte\n"}
+
+
+def decision(program, given):
+    """The output and exit status of limit, limitecho, limitboth or platters for `given`."""
+    value = Reader(given).number()
+    if program == "platters":
+        prompt = "\nGeben Sie 33, 45, oder 75 ein: "
+        if value is None:
+            return wire(prompt), 1
+        return wire(prompt + SPEEDS.get(signed(value, 16), "")), 0
+    prompt, greater, other = THRESHOLD[program]
+    if value is None:
+        return wire(prompt), 1
+    x = signed(value, 16)
+    report = (greater % x if "%d" in greater else greater) if x > 100 else other
+    return wire(prompt + report), 0
+
+
+def quotient(given):
+    """The output and exit status of quotient for `given`."""
+    reader = Reader(given)
+    out = []
+    answer = ord("j")
+    while True:
+        out.append("Geben Sie den Dividend ein: ")
+        dividend = reader.number()
+        if dividend is None:
+            return wire("".join(out)), 1
+        out.append("Geben Sie den Divisor ein: ")
+        divisor = reader.number()
+        if divisor is None:
+            return wire("".join(out)), 1
+        dividend, divisor = signed(dividend, 32), signed(divisor, 32)
+        if divisor == 0:
+            out.append("Divisor nicht zulässig!\n")
+        else:
+            q = abs(dividend) // abs(divisor) * (1 if (dividend < 0) == (divisor < 0) else -1)
+            out.append("Der Quotient ist %d , Der Rest ist %d" % (signed(q, 32), dividend - q * divisor))
+            out.append("\nNoch einmal? (j/n): ")
+            answer = reader.character()
+            if answer is None:
+                return wire("".join(out)), 1
+        if answer == ord("n"):
+            return wire("".join(out)), 0
+
+
+def shades(given):
+    if not given:
+        return b"", 1
+    out = Transcript()
+    out.echo(given[0])
+    return out.data, 0
+
+
+def expected(program, given):
+    """What the manual says `program` writes, and its exit status, for the input `given`."""
+    if program in ("compass", "dragons", "treasure"):
+        return walk(program, given)
+    if program == "quotient":
+        return quotient(given)
+    if program == "shades":
+        return shades(given)
+    return decision(program, given)
+
+
+PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")

@@ -1,63 +1,11 @@
 """compass, dragons, treasure and shades with piped keys: exact bytes and exit status."""
 import unittest
 
-from dialogue import run, wire
-
-PROMPT = "\nDrücken Sie eine Richtungstaste (n, s, o, w): "
-RETRY = "Noch einmal versuchen\n"
-WARNING = "\nVorsicht: Hier lauern Drachen"
-FOUND = "\nSie haben den Schatz gefunden"
-ECHO = {"\x1b": "←", "\x00": " "}  # the glyphs of the keys these tests use that are not as typed
-MOVES = {"n": (0, -1), "s": (0, 1), "o": (1, 0), "w": (-1, 0)}
-
-
-def wrap(v):
-    return (v + 32768) % 65536 - 32768
-
-
-def walk(program, keys):
-    """The transcript a walk leaves for `keys` given one byte each, echo included.
-
-    When the keys run out, the walk has written the report and the prompt of
-    the pass that waits in vain."""
-    x, y = 10, 10
-    shown = ""
-    keys = list(keys)
-    while True:
-        if program == "dragons":
-            shown += "\n\nIhre Position ist %d, %d" % (x, y)
-            if x < 5 or x > 15:
-                shown += WARNING
-        else:
-            shown += "\nIhre Position ist %d, %d" % (x, y)
-        shown += PROMPT
-        if not keys:
-            return shown
-        key = keys.pop(0)
-        shown += ECHO.get(key, key)
-        if key in MOVES:
-            x, y = wrap(x + MOVES[key][0]), wrap(y + MOVES[key][1])
-        elif key == "\r":
-            if program == "compass":
-                shown += "Beenden\n"
-        elif program == "compass":
-            shown += RETRY
-        if program == "treasure" and (x, y) == (7, 11):
-            return shown + FOUND
-        if key == "\r":
-            return shown
-
-
-def wire_walk(program, keys):
-    # The echo of Enter is CR alone; the texts' line feeds are CR LF.
-    return wire(walk(program, keys).replace("\r", "\x00")).replace(b"\x00", b"\r")
-
+from dialogue import FOUND, PROMPT, RETRY, run, walk, wire
 
 class Walks(unittest.TestCase):
-    def check(self, program, keys, status=0):
-        out, got = run(program, keys.encode())
-        self.assertEqual(out, wire_walk(program, keys))
-        self.assertEqual(got, status)
+    def check(self, program, keys):
+        self.assertEqual(run(program, keys.encode()), walk(program, keys.encode()))
 
     def test_the_manual_walk_of_compass(self):
         out, status = run("compass", b"nx\r")
@@ -68,7 +16,7 @@ class Walks(unittest.TestCase):
 
     def test_enter_first_and_capitals_and_other_keys(self):
         for program in ("compass", "dragons", "treasure"):
-            for keys in ("\r", "NSOW\r", "1 \x1b?\r", "nnnnnnnnnnn\r", "ssoo\r"):
+            for keys in ("\r", "NSOW\r", "1 \x1b?\r", "nnnnnnnnnnn\r", "ssoo\r", "x\x08\x08\x08\r"):
                 with self.subTest(program=program, keys=keys):
                     self.check(program, keys)
 
@@ -82,7 +30,7 @@ class Walks(unittest.TestCase):
         for keys in ("wwws", "swww", "wsww", "wwwwso", "ssswwwnn", "wwwsss\rx", "owwwws"):
             with self.subTest(keys=keys):
                 out, status = run("treasure", keys.encode())
-                self.assertEqual(out, wire_walk("treasure", keys))
+                self.assertEqual((out, status), walk("treasure", keys.encode()))
                 self.assertTrue(out.endswith(wire(FOUND)))
                 self.assertNotIn(b"7, 11", out)
                 self.assertEqual(status, 0)
@@ -95,7 +43,7 @@ class Walks(unittest.TestCase):
             with self.subTest(program=program):
                 keys = "o" * 32758 + "w" + "n" * 32780 + "\r"
                 out, status = run(program, keys.encode())
-                self.assertEqual(out, wire_walk(program, keys))
+                self.assertEqual((out, status), walk(program, keys.encode()))
                 self.assertIn(b"-32768, 10", out)
                 self.assertIn(b"32767, -32768", out)
                 self.assertEqual(status, 0)
@@ -112,7 +60,7 @@ class Walks(unittest.TestCase):
         for program in ("compass", "dragons", "treasure"):
             for keys in ("", "n", "nxw"):
                 with self.subTest(program=program, keys=keys):
-                    self.check(program, keys, status=1)
+                    self.check(program, keys)
 
 
 class Shades(unittest.TestCase):

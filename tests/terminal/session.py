@@ -25,7 +25,8 @@ def stty_g(fd):
 
 
 class Session:
-    def __init__(self, name, rows=30, cols=100):
+    def __init__(self, name, rows=30, cols=100, stdout=None):
+        """`stdout`: a file descriptor for standard output instead of the terminal."""
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.before = stty_g(self.slave)
@@ -36,14 +37,22 @@ class Session:
             try:
                 os.close(reports_r)
                 os.close(self.master)
-                self._lead(program(name), reports_w)
+                self._lead(program(name), reports_w, stdout)
             finally:
                 os._exit(127)
         os.close(reports_w)
         self.reports = os.fdopen(reports_r, "r")
         self.pid = int(self.reports.readline())
 
-    def _lead(self, path, reports_w):
+    def _lead(self, path, reports_w, stdout):
+        # Only the terminal, the report pipe and the chosen output stay open:
+        # a pipe end held here would keep a reader alive that the test let go.
+        keep = sorted({self.slave, reports_w} | ({stdout} if stdout is not None else set()))
+        low = 3
+        for fd in keep:
+            os.closerange(low, fd)
+            low = fd + 1
+        os.closerange(low, 65536)
         os.setsid()
         fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
         signal.signal(signal.SIGTTOU, signal.SIG_IGN)
@@ -58,6 +67,8 @@ class Session:
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core behind
             for fd in (0, 1, 2):
                 os.dup2(self.slave, fd)
+            if stdout is not None:
+                os.dup2(stdout, 1)
             os.execv(path, [path])
         os.setpgid(child, child)
         os.write(reports_w, b"%d\n" % child)

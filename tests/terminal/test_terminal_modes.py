@@ -15,8 +15,8 @@ FATAL = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SI
 
 
 class TerminalModes(unittest.TestCase):
-    def start(self, name):
-        session = Session(name)
+    def start(self, name, stdout=None):
+        session = Session(name, stdout=stdout)
         self.addCleanup(session.close)
         session.wait_for_key_mode()
         return session
@@ -42,7 +42,7 @@ class TerminalModes(unittest.TestCase):
                     self.assertEqual(session.settings(), session.before)
 
     def test_a_stop_gives_the_terminal_back_and_a_continue_takes_key_mode_up_again(self):
-        for name in ("compass", "dragons", "treasure"):
+        for name in KEY_PROGRAMS:
             with self.subTest(program=name):
                 session = self.start(name)
                 os.kill(session.pid, signal.SIGTSTP)
@@ -51,8 +51,9 @@ class TerminalModes(unittest.TestCase):
                 os.kill(session.pid, signal.SIGCONT)
                 self.assertEqual(session.report(), "continued")
                 session.wait_for_key_mode()
-                session.type(b"n")
-                session.wait_for_output(b"Ihre Position ist 10, 9")  # the walk goes on
+                if name != "shades":
+                    session.type(b"n")
+                    session.wait_for_output(b"Ihre Position ist 10, 9")  # the walk goes on
                 session.type(b"\r")
                 self.assertEqual(session.report(), "exit 0")
                 self.assertEqual(session.settings(), session.before)
@@ -63,6 +64,41 @@ class TerminalModes(unittest.TestCase):
                 session = self.start(name)
                 os.close(session.master)
                 self.assertIn(session.report(timeout=1.0), ("exit 1", "signal %d" % signal.SIGHUP))
+
+    def test_a_hang_up_in_the_middle_of_a_key_sequence(self):
+        for name in KEY_PROGRAMS:
+            with self.subTest(program=name):
+                session = self.start(name)
+                session.type(b"\x1b[1;")
+                session.drain(0.01)
+                os.close(session.master)
+                # The end completes the key begun, as a pause would (an unlisted
+                # one: 0, 0), and the next key finds the end: shades has ended
+                # on the first code by then.
+                endings = ("exit 0",) if name == "shades" else ("exit 1", "signal %d" % signal.SIGHUP)
+                self.assertIn(session.report(timeout=1.0), endings)
+
+    def test_output_to_a_full_device_the_walk_goes_on(self):
+        for name in ("compass", "dragons", "treasure"):
+            with self.subTest(program=name), open("/dev/full", "wb") as full:
+                session = self.start(name, stdout=full.fileno())
+                session.type(b"nn")
+                session.wait_for_output(b"nn")  # the echo is the terminal's, and goes on
+                session.type(b"\r")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertEqual(session.settings(), session.before)
+
+    def test_output_to_a_pipe_whose_reader_has_gone(self):
+        for name in ("compass", "dragons", "treasure"):
+            with self.subTest(program=name):
+                read_end, write_end = os.pipe()
+                session = self.start(name, stdout=write_end)
+                os.close(write_end)
+                self.assertIn(b"(n, s, o, w): ", os.read(read_end, 4096))
+                os.close(read_end)
+                session.type(b"n")  # the next report has no reader
+                self.assertEqual(session.report(), "signal %d" % signal.SIGPIPE)
+                self.assertEqual(session.settings(), session.before)
 
     def test_keys_typed_ahead_are_each_echoed_once_and_none_is_lost(self):
         session = self.start("compass")

@@ -1,0 +1,111 @@
+"""Ends and faults: the input ending at every byte, arbitrary bytes, output
+that is refused, and a line of a gigabyte."""
+import os
+import random
+import subprocess
+import tempfile
+import unittest
+
+from dialogue import BIN, PROGRAMS, expected, program, run, wire
+
+SESSIONS = {
+    "compass": b"nxwo\x1bs\r", "dragons": b"wwwwwwno\r", "treasure": b"wwwws\ro",
+    "limit": b"  150\n", "limitecho": b"\n0x7fff\n", "limitboth": b"-12\n", "platters": b"+45 33\n",
+    "quotient": b"7\n2\nj\n5\n0\n-7\n2\nn\n", "shades": b"x",
+}
+
+
+class EndOfInput(unittest.TestCase):
+    def test_the_input_ending_after_any_byte(self):
+        # After each prompt, inside a number, between entries: the program ends
+        # at once, with nothing written after what it had written.
+        for name, session in SESSIONS.items():
+            for cut in range(len(session) + 1):
+                given = session[:cut]
+                with self.subTest(program=name, given=given):
+                    self.assertEqual(run(name, given, timeout=5), expected(name, given))
+
+
+class ArbitraryBytes(unittest.TestCase):
+    def inputs(self):
+        chance = random.Random(1222)
+        yield b"\x00" * 10
+        yield bytes(range(0x80, 0x100))
+        yield b"\r" * 5 + b"12\r3\r"
+        yield b"1\r2\rn\r"
+        for _ in range(40):
+            alphabet = b"0123456789+-xXnjsowN \t\r\n\x00\x1b\x7f\x80\xc3\xbc\xff" if chance.random() < 0.5 \
+                else bytes(range(256))
+            yield bytes(chance.choice(alphabet) for _ in range(chance.randrange(1, 120)))
+
+    def test_every_program_gives_its_defined_output(self):
+        for name in PROGRAMS:
+            for given in self.inputs():
+                with self.subTest(program=name, given=given):
+                    self.assertEqual(run(name, given), expected(name, given))
+
+
+class RefusedOutput(unittest.TestCase):
+    def test_a_full_device_is_no_reason_to_stop(self):
+        cases = [("compass", b"nnnxs\r"), ("dragons", b"w" * 2000 + b"\r"), ("treasure", b"wwws"),
+                 ("limit", b"150\n"), ("platters", b"33\n"), ("quotient", b"7\n2\nj\n" * 20000 + b"1\n1\nn\n"),
+                 ("shades", b"x")]
+        for name, given in cases:
+            with self.subTest(program=name), open("/dev/full", "wb") as full:
+                done = subprocess.run([program(name)], input=given, stdout=full, timeout=20, check=False)
+                self.assertEqual(done.returncode, 0)
+
+    def test_a_reader_that_has_gone_ends_the_program_by_sigpipe(self):
+        for name, given in (("compass", b"nnn\r"), ("quotient", b"7\n2\nj\n" * 100000), ("limit", b"150\n")):
+            with self.subTest(program=name):
+                read_end, write_end = os.pipe()
+                os.close(read_end)
+                done = subprocess.run([program(name)], input=given, stdout=write_end, timeout=20, check=False)
+                os.close(write_end)
+                self.assertEqual(done.returncode, -13)
+
+
+GIB = 1 << 30
+
+
+class HugeLine(unittest.TestCase):
+    """One line far larger than memory would hold, through a pipe."""
+
+    def run_measured(self, name, head, filler, length, tail):
+        launcher = os.path.join(os.environ.get("BENCH_DIR", os.path.join(BIN, "..", "bench")), "launch")
+        with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+            child = subprocess.Popen([launcher, program(name)], stdin=subprocess.PIPE, stdout=out_file,
+                                     stderr=err_file)
+            try:
+                child.stdin.write(head)
+                block = filler * (1 << 20)
+                for _ in range(length >> 20):
+                    child.stdin.write(block)
+                child.stdin.write(tail)
+                child.stdin.close()
+            except BrokenPipeError:
+                pass
+            child.wait(timeout=600)
+            out_file.seek(0)
+            err_file.seek(0)
+            out, err = out_file.read(), err_file.read()
+        peak = int(err.split()[-1])
+        return out, child.returncode, peak
+
+    def test_a_gigabyte_line_is_read_in_flat_memory(self):
+        cases = [("limit", b"", b" ", b"150\n", wire("Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\n")),
+                 ("quotient", b"", b"0", b"17 5\nn\n",
+                  wire("Geben Sie den Dividend ein: Geben Sie den Divisor ein: "
+                       "Der Quotient ist 3 , Der Rest ist 0\nNoch einmal? (j/n): "))]
+        for name, head, filler, tail, answer in cases:
+            with self.subTest(program=name):
+                small = self.run_measured(name, head, filler, 1 << 20, tail)
+                huge = self.run_measured(name, head, filler, GIB, tail)
+                print("%s: peak memory %d KiB for a 1 MiB line, %d KiB for a 1 GiB line" % (name, small[2], huge[2]))
+                self.assertEqual(huge[:2], (answer, 0))
+                self.assertEqual(small[:2], (answer, 0))
+                self.assertLessEqual(huge[2], small[2] + 1024)
+
+
+if __name__ == "__main__":
+    unittest.main()
