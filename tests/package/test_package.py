@@ -1,0 +1,74 @@
+"""The packages and the manual pages, as a user would install and read them."""
+import glob
+import os
+import re
+import subprocess
+import tarfile
+import tempfile
+import unittest
+
+BUILD = os.environ["BUILD_DIR"]
+SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
+PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")
+
+
+class ManualPages(unittest.TestCase):
+    def test_each_page_is_clean_roff(self):
+        for name in PROGRAMS:
+            page = os.path.join(SOURCE, "man", name + ".1")
+            with self.subTest(page=name):
+                checked = subprocess.run(["groff", "-ww", "-z", "-man", page], capture_output=True, check=False)
+                self.assertEqual((checked.returncode, checked.stderr), (0, b""))
+                shown = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, check=False,
+                                       env=dict(os.environ, MANWIDTH="80"))
+                self.assertEqual(shown.stderr, b"")
+                text = re.sub(".\x08", "", shown.stdout.decode("utf-8"))  # no overstriking
+                for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLE"):
+                    self.assertIn(heading, text)
+
+
+class Packages(unittest.TestCase):
+    def setUp(self):
+        self.out = tempfile.TemporaryDirectory()
+        self.addCleanup(self.out.cleanup)
+
+    def make(self, generator):
+        subprocess.run(["cpack", "-G", generator, "-B", self.out.name, "--config",
+                        os.path.join(BUILD, "CPackConfig.cmake")], check=True, capture_output=True)
+        made = [p for p in glob.glob(os.path.join(self.out.name, "*")) if os.path.isfile(p)]
+        self.assertEqual(len(made), 1, made)
+        return made[0]
+
+    def check_tree(self, root):
+        for name in PROGRAMS:
+            self.assertTrue(os.access(os.path.join(root, "usr", "bin", name), os.X_OK), name)
+            self.assertTrue(os.path.isfile(os.path.join(root, "usr", "share", "man", "man1", name + ".1")), name)
+        done = subprocess.run([os.path.join(root, "usr", "bin", "limit")], input=b"150\n", capture_output=True,
+                              check=False)
+        self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
+        self.assertEqual(done.returncode, 0)
+        done = subprocess.run([os.path.join(root, "usr", "bin", "treasure")], input=b"wwws", capture_output=True,
+                              check=False)
+        self.assertTrue(done.stdout.endswith("Sie haben den Schatz gefunden".encode()))
+
+    def test_the_deb_installs_and_runs(self):
+        deb = self.make("DEB")
+        self.assertTrue(deb.endswith(".deb"))
+        info = subprocess.run(["dpkg-deb", "--field", deb, "Package", "Depends"], capture_output=True, check=True)
+        self.assertIn(b"pcdialoge", info.stdout)
+        root = os.path.join(self.out.name, "root")
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        self.check_tree(root)
+
+    def test_the_tarball_unpacks_and_runs(self):
+        tgz = self.make("TGZ")
+        root = os.path.join(self.out.name, "root")
+        with tarfile.open(tgz) as archive:
+            archive.extractall(root)
+        tops = os.listdir(root)
+        self.assertEqual(len(tops), 1)
+        self.check_tree(os.path.join(root, tops[0]))
+
+
+if __name__ == "__main__":
+    unittest.main()
