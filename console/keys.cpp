@@ -107,9 +107,9 @@ Echo echo_of(unsigned char code, unsigned column, bool terminal)
             return {{'\x1b', 'D'}, 2, column};
         return {{'\n'}, 1, column};
     default:
-        Echo echo = {{}, 0, column + 1};
-        echo.count = to_utf8(glyph(code), echo.bytes);
-        return echo;
+        Echo shown = {{}, 0, column + 1};
+        shown.count = to_utf8(glyph(code), shown.bytes);
+        return shown;
     }
 }
 
