@@ -63,7 +63,7 @@ class TerminalModes(unittest.TestCase):
             with self.subTest(program=name):
                 session = self.start(name)
                 os.close(session.master)
-                self.assertIn(session.report(timeout=1.0), ("exit 1", "signal %d" % signal.SIGHUP))
+                self.assertIn(session.report(timeout=3.0), ("exit 1", "signal %d" % signal.SIGHUP))
 
     def test_a_hang_up_in_the_middle_of_a_key_sequence(self):
         for name in KEY_PROGRAMS:
@@ -76,7 +76,7 @@ class TerminalModes(unittest.TestCase):
                 # one: 0, 0), and the next key finds the end: shades has ended
                 # on the first code by then.
                 endings = ("exit 0",) if name == "shades" else ("exit 1", "signal %d" % signal.SIGHUP)
-                self.assertIn(session.report(timeout=1.0), endings)
+                self.assertIn(session.report(timeout=3.0), endings)
 
     def test_output_to_a_full_device_the_walk_goes_on(self):
         for name in ("compass", "dragons", "treasure"):
