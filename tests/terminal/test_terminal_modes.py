@@ -8,7 +8,7 @@ import signal
 import termios
 import unittest
 
-from session import Session
+from session import Session, stty_g
 
 KEY_PROGRAMS = ("compass", "dragons", "treasure", "shades")
 FATAL = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE)
@@ -64,6 +64,20 @@ class TerminalModes(unittest.TestCase):
                 session = self.start(name)
                 os.close(session.master)
                 self.assertIn(session.report(timeout=3.0), ("exit 1", "signal %d" % signal.SIGHUP))
+
+    @unittest.skipUnless(os.geteuid() == 0, "vhangup needs root")
+    def test_a_terminal_hung_up_under_the_program_is_the_end_of_input_and_keeps_its_settings(self):
+        # A hang-up that leaves the terminal in place, so that its settings can
+        # be read again afterwards through a new descriptor.
+        for name in KEY_PROGRAMS:
+            with self.subTest(program=name):
+                session = self.start(name)
+                path = os.ttyname(session.slave)
+                fcntl.ioctl(session.slave, getattr(termios, "TIOCVHANGUP", 0x5437))
+                self.assertIn(session.report(timeout=3.0), ("exit 1", "signal %d" % signal.SIGHUP))
+                again = os.open(path, os.O_RDWR | os.O_NOCTTY)
+                self.addCleanup(os.close, again)
+                self.assertEqual(stty_g(again), session.before)
 
     def test_a_hang_up_in_the_middle_of_a_key_sequence(self):
         for name in KEY_PROGRAMS:
