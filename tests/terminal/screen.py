@@ -28,15 +28,18 @@ class Screen:
         return subprocess.run(["tmux", "-S", self.socket] + list(args), env=self.env, check=True,
                               stdout=subprocess.PIPE, stdin=subprocess.DEVNULL).stdout.decode("utf-8")
 
-    def lines(self):
-        return self.tmux("capture-pane", "-p", "-t", "t").split("\n")
+    def lines(self, history=False):
+        """The screen's lines; with `history`, the lines scrolled off it first."""
+        start = ["-S", "-"] if history else []
+        return self.tmux("capture-pane", "-p", "-t", "t", *start).split("\n")
 
     def cursor(self):
         x, y = self.tmux("display", "-p", "-t", "t", "#{cursor_x} #{cursor_y}").split()
         return int(x), int(y)
 
     def text(self):
-        return "\n".join(self.lines())
+        """All the screen has shown, the lines scrolled off it included."""
+        return "\n".join(self.lines(history=True))
 
     def wait(self, predicate, what, timeout=5.0):
         end = time.monotonic() + timeout

@@ -95,6 +95,35 @@ class CompassScreen(ScreenTest):
         self.assertTrue(lines[14].startswith("Beenden Sie"))
 
 
+class KeysAtTheTerminal(ScreenTest):
+    """Keys as the terminal emulator sends them, each giving the old PC's codes."""
+    program = "compass"
+
+    # tmux key name -> the scan code after the 0, shown as its glyph
+    KEYS = [("Up", "H"), ("Down", "P"), ("Left", "K"), ("Right", "M"), ("Home", "G"), ("End", "O"),
+            ("PPage", "I"), ("NPage", "Q"), ("IC", "R"), ("DC", "S"), ("F1", ";"), ("F2", "<"), ("F5", "?"),
+            ("F10", "D"), ("F11", "à"), ("F12", "å"), ("BTab", "☼"), ("M-a", "▲"), ("M-q", "►"),
+            ("M-1", "x"), ("C-Left", "s"), ("M-Up", "ÿ")]
+
+    def test_cursor_function_and_alt_keys_give_zero_and_their_scan_code(self):
+        passes = 0
+        for key, _ in self.KEYS:
+            passes += 1
+            self.screen.wait_for_count(PROMPT.rstrip(), passes)
+            self.screen.press(key)
+            passes += 1  # the scan code is a key of its own
+        self.screen.wait_for_count(PROMPT.rstrip(), passes + 1)
+        self.screen.press("Enter")
+        self.assertEqual(self.screen.status(), 0)
+        answers = [line[len(PROMPT):] for line in self.screen.lines(history=True) if line.startswith(PROMPT)]
+        expected = []
+        for _, glyph in self.KEYS:
+            # The scan code is judged like any key: Ctrl-Left's 115 is "s", a step south.
+            expected += [" " + RETRY, glyph if glyph in "nsow" else glyph + RETRY]
+        self.maxDiff = None
+        self.assertEqual(answers, expected)
+
+
 class TreasureScreen(ScreenTest):
     program = "treasure"
 
