@@ -61,8 +61,8 @@ public:
 private:
     enum class Sink : unsigned char { unknown, terminal, stream };
 
-    // The text path is inline: for a literal, the compiler then knows the
-    // length and where the line feeds are, and a text costs about a copy.
+    // The text path is inline: for a literal the compiler then knows the
+    // length, the short copies become moves, and a text costs about a copy.
     void write_text(const char* text, std::size_t left)
     {
         for (;;) {

@@ -144,7 +144,7 @@ class Reader:
             else:
                 base, digits = 8, "0"
         allowed = "0123456789abcdef"[:base]
-        while self._peek() and chr(self._peek()[0]).lower() in allowed and self._peek() != b"":
+        while self._peek() and chr(self._peek()[0]).lower() in allowed:
             digits += chr(self.data[self.i])
             self.i += 1
         if not digits:
