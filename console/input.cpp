@@ -1,14 +1,15 @@
 #include "console/input.h"
 
-#include "console/output.h"
+#include "console/stream_access.h"
 #include "console/sys.h"
-#include "console/terminal.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 namespace console {
 
-Input cin(STDIN_FILENO);
+static unsigned char cin_buffer[Input::capacity];
+Input cin(STDIN_FILENO, cin_buffer);
 
 // ---- the buffer -----------------------------------------------------------
 
@@ -19,7 +20,7 @@ bool Input::refill()
     // Output only has to be out before the program would wait: flushing here,
     // and not at every extraction, keeps every prompt on time at a fraction of
     // the writes.
-    cout.flush();
+    StreamAccess::flush(cout);
     pos_ = 0;
     end_ = sys::read(fd_, buf_, capacity);
     at_end_ = end_ == 0;
@@ -137,7 +138,7 @@ Input& Input::operator>>(std::int16_t& number)
 {
     std::uint32_t value = 0;
     if (!read_number(value))
-        exit(1);
+        std::exit(1);
     number = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
     return *this;
 }
@@ -146,7 +147,7 @@ Input& Input::operator>>(std::int32_t& number)
 {
     std::uint32_t value = 0;
     if (!read_number(value))
-        exit(1);
+        std::exit(1);
     number = static_cast<std::int32_t>(value);
     return *this;
 }
@@ -155,7 +156,7 @@ Input& Input::operator>>(std::int8_t& character)
 {
     unsigned char c = 0;
     if (!read_character(c))
-        exit(1);
+        std::exit(1);
     character = static_cast<std::int8_t>(c);
     return *this;
 }

@@ -1,4 +1,4 @@
-// Console input: the `cin` stream of whole numbers and characters.
+// Console input: `cin`, for whole numbers and characters.
 //
 // Reading follows the old console's rules, not the standard library's: white
 // space is skipped, a number takes an optional sign and then digits in the
@@ -17,9 +17,14 @@
 
 namespace console {
 
+struct StreamAccess;
+
 class Input {
 public:
-    constexpr explicit Input(int fd) : fd_(fd) {}
+    // The size of the buffer that one read fills.
+    static constexpr std::size_t capacity = 1 << 16;
+
+    constexpr Input(int fd, unsigned char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
@@ -30,27 +35,32 @@ public:
     // Reads a Character: the next byte that is no white space.
     Input& operator>>(std::int8_t& character);
 
-    // Reads a number as the rules say; false when there is none (the byte that
+private:
+    friend StreamAccess;
+
+    // A number as the rules say; false when there is none (the byte that
     // is no digit stays unread).
     bool read_number(std::uint32_t& value);
-    // Reads the next byte that is no white space; false at the end of input.
+    // The next byte that is no white space; false at the end of input.
     bool read_character(unsigned char& character);
-    // Reads one byte; -1 at the end of input.
+    // One byte; -1 at the end of input.
     int get_byte();
-
-private:
     int peek();
     bool refill();
     int skip_white_space();
     std::uint32_t read_digits(unsigned base, std::uint32_t value, bool& any);
-
-    static constexpr std::size_t capacity = 1 << 16;
+    // Drops what is held and forgets the end of input.
+    void reset()
+    {
+        at_end_ = false;
+        pos_ = end_ = 0;
+    }
 
     int fd_;
+    unsigned char* buf_;
     bool at_end_ = false;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
-    unsigned char buf_[capacity] = {};
 };
 
 extern Input cin;

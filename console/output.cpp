@@ -6,8 +6,10 @@
 
 namespace console {
 
-Output cout(STDOUT_FILENO);
+static char cout_buffer[Output::capacity];
+Output cout(STDOUT_FILENO, cout_buffer);
 
+// Return from main and exit both come through here: what is held goes out.
 Output::~Output()
 {
     flush();

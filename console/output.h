@@ -1,4 +1,4 @@
-// Console output: the `cout` stream of texts and whole numbers.
+// Console output: `cout`, for texts and whole numbers.
 //
 // Texts go out in UTF-8 as they stand, every "\n" as CR LF. When standard
 // output is a terminal each insertion is written at once; otherwise output
@@ -12,9 +12,16 @@
 
 namespace console {
 
+struct StreamAccess;
+
 class Output {
 public:
-    constexpr explicit Output(int fd) : fd_(fd) {}
+    // The size of the buffer, which goes out whenever it is full.
+    static constexpr std::size_t capacity = 1 << 16;
+
+    // The buffer lives outside the object, in zero-initialised storage, so
+    // that the program file carries no 64 KiB of zeros.
+    constexpr Output(int fd, char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
     ~Output();
@@ -30,39 +37,12 @@ public:
     // Writes a Long whole number in decimal.
     Output& operator<<(std::int32_t number);
 
-    // Writes bytes untranslated, in order after all texts before them.
-    void put_bytes(const char* bytes, std::size_t n)
-    {
-        if (capacity - used_ < n)
-            return put_bytes_through_flushes(bytes, n);
-        std::memcpy(buf_ + used_, bytes, n);
-        used_ += n;
-    }
-    // Writes out all that is held; a refused write drops it.
-    void flush();
-    // Tells whether this stream ends at a terminal.
-    bool to_terminal()
-    {
-        if (sink_ == Sink::unknown)
-            find_sink();
-        return sink_ == Sink::terminal;
-    }
-
-    // The cursor's column as far as the written bytes tell.
-    unsigned column() const;
-    // Notes where the cursor stands now (after bytes whose effect the
-    // column count cannot see, or an echo elsewhere).
-    void set_column(unsigned column)
-    {
-        column_ = column;
-        counted_from_ = used_;
-    }
-
 private:
+    friend StreamAccess;
     enum class Sink : unsigned char { unknown, terminal, stream };
 
-    // The text path is inline: for a literal the compiler then knows the
-    // length, the short copies become moves, and a text costs about a copy.
+    // Inline, so that for a literal text the compiler knows the length and
+    // the copies are short moves: a text costs little more than a copy.
     void write_text(const char* text, std::size_t left)
     {
         for (;;) {
@@ -83,17 +63,45 @@ private:
         if (to_terminal())
             flush();
     }
+    // Bytes untranslated, in order after all before them.
+    void put_bytes(const char* bytes, std::size_t n)
+    {
+        if (capacity - used_ < n)
+            return put_bytes_through_flushes(bytes, n);
+        std::memcpy(buf_ + used_, bytes, n);
+        used_ += n;
+    }
     void put_bytes_through_flushes(const char* bytes, std::size_t n);
+    // Writes out all that is held; what the file refuses is dropped.
+    void flush();
+    bool to_terminal()
+    {
+        if (sink_ == Sink::unknown)
+            find_sink();
+        return sink_ == Sink::terminal;
+    }
     void find_sink();
-
-    static constexpr std::size_t capacity = 1 << 16;
+    // The cursor's column as far as the bytes written tell.
+    unsigned column() const;
+    void set_column(unsigned column)
+    {
+        column_ = column;
+        counted_from_ = used_;
+    }
+    // Drops what is held and forgets the sink and the column.
+    void reset()
+    {
+        sink_ = Sink::unknown;
+        column_ = 0;
+        counted_from_ = used_ = 0;
+    }
 
     int fd_;
+    char* buf_;
     Sink sink_ = Sink::unknown;
     unsigned column_ = 0; // the column at buf_[counted_from_]
     std::size_t counted_from_ = 0;
     std::size_t used_ = 0;
-    char buf_[capacity] = {};
 };
 
 extern Output cout;

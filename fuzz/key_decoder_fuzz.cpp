@@ -7,11 +7,19 @@
 // at once, key by key, and says for each key its codes and the bytes it
 // consumes. Both must agree on every code, and every byte must belong to
 // exactly one key: none is lost and none of a sequence comes out on its own.
-#include "console/keys.h"
+//
+// The model owes the code nothing: its key codes are the PC's list of
+// extended codes, written out by name, and its code page 437 is glibc's
+// (iconv's IBM437), with the PC's glyphs for the control codes.
+#include "console/posix/key_sequences.h"
+
+#include <iconv.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,6 +29,55 @@ void expect(bool holds)
     if (!holds)
         std::abort();
 }
+
+// The PC's extended codes: the second code of each key that has no character.
+const std::map<std::string, int> extended_codes = {
+    {"Shift-Tab", 15},
+    {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
+    {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
+    {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77},
+    {"End", 79}, {"Down", 80}, {"PgDn", 81}, {"Ins", 82}, {"Del", 83},
+    {"Shift-F1", 84}, {"Shift-F2", 85}, {"Shift-F3", 86}, {"Shift-F4", 87}, {"Shift-F5", 88},
+    {"Shift-F6", 89}, {"Shift-F7", 90}, {"Shift-F8", 91}, {"Shift-F9", 92}, {"Shift-F10", 93},
+    {"Ctrl-F1", 94}, {"Ctrl-F2", 95}, {"Ctrl-F3", 96}, {"Ctrl-F4", 97}, {"Ctrl-F5", 98},
+    {"Ctrl-F6", 99}, {"Ctrl-F7", 100}, {"Ctrl-F8", 101}, {"Ctrl-F9", 102}, {"Ctrl-F10", 103},
+    {"Alt-F1", 104}, {"Alt-F2", 105}, {"Alt-F3", 106}, {"Alt-F4", 107}, {"Alt-F5", 108},
+    {"Alt-F6", 109}, {"Alt-F7", 110}, {"Alt-F8", 111}, {"Alt-F9", 112}, {"Alt-F10", 113},
+    {"Ctrl-Left", 115}, {"Ctrl-Right", 116}, {"Ctrl-End", 117}, {"Ctrl-PgDn", 118}, {"Ctrl-Home", 119},
+    {"Ctrl-PgUp", 132}, {"F11", 133}, {"F12", 134}, {"Shift-F11", 135}, {"Shift-F12", 136},
+    {"Ctrl-F11", 137}, {"Ctrl-F12", 138}, {"Alt-F11", 139}, {"Alt-F12", 140},
+    {"Ctrl-Up", 141}, {"Ctrl-Down", 145}, {"Ctrl-Ins", 146}, {"Ctrl-Del", 147},
+    {"Alt-Home", 151}, {"Alt-Up", 152}, {"Alt-PgUp", 153}, {"Alt-Left", 155}, {"Alt-Right", 157},
+    {"Alt-End", 159}, {"Alt-Down", 160}, {"Alt-PgDn", 161}, {"Alt-Ins", 162}, {"Alt-Del", 163},
+};
+
+// Code page 437 from Unicode back to the code, as glibc converts it; the
+// control codes 1-31 and 127 have the PC's glyphs.
+std::map<std::uint32_t, int> code_page_437()
+{
+    std::map<std::uint32_t, int> codes;
+    const char32_t controls[] = U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+    for (int code = 1; code < 32; ++code)
+        codes[controls[code - 1]] = code;
+    codes[0x2302] = 127; // ⌂
+    iconv_t converter = iconv_open("UTF-32LE", "IBM437");
+    expect(converter != reinterpret_cast<iconv_t>(-1));
+    for (int code = 0x20; code < 0x100; ++code) {
+        if (code == 0x7f)
+            continue;
+        char in[1] = {static_cast<char>(code)};
+        unsigned char out[4] = {};
+        char* from = in;
+        char* to = reinterpret_cast<char*>(out);
+        std::size_t in_left = 1, out_left = 4;
+        expect(iconv(converter, &from, &in_left, &to, &out_left) != static_cast<std::size_t>(-1));
+        codes[out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24] = code;
+    }
+    iconv_close(converter);
+    return codes;
+}
+
+const std::map<std::uint32_t, int> code_of_character = code_page_437();
 
 struct Key {
     std::vector<int> codes;
@@ -88,17 +145,8 @@ private:
         const bool valid = length == 2   ? cp >= 0x80
                            : length == 3 ? cp >= 0x800 && (cp < 0xd800 || cp > 0xdfff)
                                          : cp >= 0x10000 && cp <= 0x10ffff;
-        int code = 63;
-        if (valid) {
-            if (cp >= 0x20 && cp < 0x7f) {
-                code = static_cast<int>(cp);
-            } else {
-                for (int k = 1; k < 256; ++k)
-                    if ((k < 0x20 || k >= 0x7f) && console::keys::glyph(static_cast<unsigned char>(k)) == cp)
-                        code = k;
-            }
-        }
-        return {{code}, j + 1};
+        const auto known = code_of_character.find(cp);
+        return {{valid && known != code_of_character.end() ? known->second : 63}, j + 1};
     }
 
     static int alt_scan(unsigned char c)
@@ -152,7 +200,7 @@ private:
             if (f < 0x40 || f > 0x7e)
                 return {{0, 0}, j + 1};
             if (f >= 'A' && f <= 'E')
-                return {{0, 59 + f - 'A'}, j + 2};
+                return {{0, extended_codes.at("F" + std::to_string(f - 'A' + 1))}, j + 2};
             return {{0, 0}, j + 2};
         }
         std::size_t k = j;
@@ -197,33 +245,32 @@ private:
             modifier = params.back();
         const unsigned long long first = csi && !params.empty() ? params[0] : 0;
         if (csi && final_byte == 'Z' && params.empty())
-            return {0, 15};
-        int key = -1; // index into the scan table below
+            return {0, extended_codes.at("Shift-Tab")};
+        std::string key;
         if (csi && final_byte == '~') {
-            static const int by_number[25] = {-1, 0, 8, 9, 5, 2, 7, 0, 5, -1, -1, 10, 11, 12, 13, 14, -1,
-                                              15, 16, 17, 18, 19, -1, 20, 21};
-            key = first < 25 ? by_number[first] : -1;
+            static const char* const by_number[25] = {
+                nullptr, "Home", "Ins", "Del", "End", "PgUp", "PgDn", "Home", "End", nullptr, nullptr, "F1", "F2",
+                "F3", "F4", "F5", nullptr, "F6", "F7", "F8", "F9", "F10", nullptr, "F11", "F12"};
+            if (first < 25 && by_number[first])
+                key = by_number[first];
         } else if (first <= 1) {
-            const char* letters = "HA?DCFB?PQRS"; // by table index, '?' for none
-            const char* at = std::strchr(letters, final_byte);
-            key = final_byte != '?' && final_byte != 0 && at ? static_cast<int>(at - letters) : -1;
-            if (key >= 0 && key >= 8)
-                key = 10 + (key - 8); // P Q R S are F1-F4
+            static const std::map<unsigned char, const char*> by_letter = {
+                {'A', "Up"}, {'B', "Down"}, {'C', "Right"}, {'D', "Left"}, {'H', "Home"},
+                {'F', "End"}, {'P', "F1"}, {'Q', "F2"}, {'R', "F3"}, {'S', "F4"}};
+            const auto named = by_letter.find(final_byte);
+            if (named != by_letter.end())
+                key = named->second;
         }
-        if (key < 0 || modifier < 1 || modifier > 16)
+        if (key.empty() || modifier < 1 || modifier > 16)
             return {0, 0};
-        // Home Up PgUp - Left - End Down PgDn(7) Ins(8) Del(9), F1-F12 (10-21):
-        // alone, Shift, Ctrl, Alt.
-        static const int scan[22][4] = {
-            {71, 71, 119, 151}, {72, 72, 141, 152}, {73, 73, 132, 153}, {75, 75, 115, 155},
-            {77, 77, 116, 157}, {79, 79, 117, 159}, {80, 80, 145, 160}, {81, 81, 118, 161},
-            {82, 82, 146, 162}, {83, 83, 147, 163}, {59, 84, 94, 104},  {60, 85, 95, 105},
-            {61, 86, 96, 106},  {62, 87, 97, 107},  {63, 88, 98, 108},  {64, 89, 99, 109},
-            {65, 90, 100, 110}, {66, 91, 101, 111}, {67, 92, 102, 112}, {68, 93, 103, 113},
-            {133, 135, 137, 139}, {134, 136, 138, 140}};
+        // xterm's parameter is 1 + Shift 1, Alt 2, Ctrl 4, Meta 8; the PC knows
+        // one of them at a time, Ctrl before Alt before Shift.
         const unsigned long long bits = modifier - 1;
-        const int column = bits & 4 ? 2 : bits & 10 ? 3 : bits & 1 ? 1 : 0;
-        return {0, scan[key][column]};
+        const char* held = bits & 4 ? "Ctrl-" : bits & 10 ? "Alt-" : bits & 1 ? "Shift-" : "";
+        auto code = extended_codes.find(held + key);
+        if (code == extended_codes.end())
+            code = extended_codes.find(key); // Shift with a cursor key is the key
+        return {0, code->second};
     }
 
     const std::vector<unsigned char>& b_;
@@ -246,30 +293,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes.push_back(data[i + 1]);
     }
 
-    // The decoder, driven as getche drives it.
+    // The decoder, driven as getche drives it: every key taken once complete.
     std::vector<int> codes;
     std::vector<std::size_t> ends; // for each key, one past its last byte
-    console::keys::Decoder decoder(erase);
-    auto take = [&](std::size_t end) {
-        const console::keys::Key key = decoder.key();
-        expect(key.count == 1 || key.count == 2);
-        for (unsigned k = 0; k < key.count; ++k)
-            codes.push_back(key.codes[k]);
-        ends.push_back(end);
+    console::KeySequences decoder(erase);
+    auto take_all = [&](std::size_t i) {
+        std::vector<console::pc_keys::Key> taken;
+        for (console::pc_keys::Key key = {}; decoder.take(key);)
+            taken.push_back(key);
+        for (std::size_t k = 0; k < taken.size(); ++k) {
+            expect(taken[k].count == 1 || taken[k].count == 2);
+            codes.insert(codes.end(), taken[k].codes, taken[k].codes + taken[k].count);
+            // Byte i ended this key without belonging to it when it made a
+            // second key or began one.
+            ends.push_back(k + 1 < taken.size() || decoder.in_key() ? i : i + 1);
+        }
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bool done = decoder.feed(bytes[i]);
-        while (done) {
-            const int back = decoder.take_handed_back();
-            take(back >= 0 ? i : i + 1);
-            if (back < 0)
-                break;
-            expect(back == bytes[i]);
-            done = decoder.feed(bytes[i]);
-        }
+        decoder.feed(bytes[i]);
+        take_all(i);
         if (decoder.in_key() && (pause_after[i] || i + 1 == bytes.size())) {
-            expect(decoder.timeout());
-            take(i + 1);
+            decoder.pause();
+            take_all(i);
         }
         expect(!decoder.in_key() || !pause_after[i]);
     }

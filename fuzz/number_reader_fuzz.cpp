@@ -6,7 +6,7 @@
 // left the stream must be those of the model, which collects the digits as a
 // string and evaluates them with exact big-integer arithmetic before reducing
 // to 32 and then 16 bits.
-#include "console/input.h"
+#include "console/stream_access.h"
 #include "fake_system.h"
 
 #include <cstdint>
@@ -119,18 +119,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < stream.size(); i += read_size)
         system.chunks.push_back(stream.substr(i, read_size));
     fake::Installed installed(system);
-    auto reader = std::make_unique<console::Input>(0);
+    const auto own = std::make_unique<fake::OwnInput>();
+    console::Input& reader = own->stream;
+    using console::StreamAccess;
     Model model(stream);
 
     for (unsigned n = 0; n < 16; ++n) {
         const unsigned op = ops >> (2 * n) & 3;
         if (op == 3) {
-            expect(reader->get_byte() == model.get());
+            expect(StreamAccess::get_byte(reader) == model.get());
             continue;
         }
         if (op == 2) {
             unsigned char got = 0, want = 0;
-            const bool ok = reader->read_character(got);
+            const bool ok = StreamAccess::read_character(reader, got);
             expect(ok == model.character(want));
             if (!ok)
                 break;
@@ -138,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         std::uint32_t got = 0, want = 0;
-        const bool ok = reader->read_number(got);
+        const bool ok = StreamAccess::read_number(reader, got);
         expect(ok == model.number(want));
         if (!ok)
             break; // the program would end here; the rest must still be where the model left it
@@ -147,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             expect(static_cast<std::int32_t>(got) == static_cast<std::int32_t>(want));
     }
-    for (int c = reader->get_byte(), m = model.get();; c = reader->get_byte(), m = model.get()) {
+    for (int c = StreamAccess::get_byte(reader), m = model.get();; c = StreamAccess::get_byte(reader), m = model.get()) {
         expect(c == m);
         if (c < 0)
             break;

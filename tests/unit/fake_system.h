@@ -1,14 +1,27 @@
-// A scripted stand-in for the system calls behind the console's seam.
+// A scripted stand-in for the system calls behind the console's seam, and a
+// fresh start of the layer for every test.
 #pragma once
 
-#include "console/sys.h"
+#include "console/posix/state.h"
+#include "console/posix/sys.h"
+#include "console/stream_access.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace fake {
+
+// What happened when a signal met its default action: the signal, and the
+// terminal's settings at that moment (the program would stop or die there).
+struct DefaultAction {
+    int sig;
+    termios settings;
+};
 
 // What the fake terminal on standard input delivers: chunks of bytes; between
 // two chunks, a wait for more times out.
@@ -22,6 +35,9 @@ struct System {
     termios settings = {};
     int settings_changes = 0;
     std::size_t largest_read = 0;
+    struct sigaction actions[NSIG] = {}; // all at SIG_DFL
+    bool handling[NSIG] = {};
+    std::vector<DefaultAction> default_actions;
 };
 
 inline System* current = nullptr;
@@ -87,16 +103,65 @@ inline int tcsetattr(int, int, const termios* settings)
     return 0;
 }
 
-// Points the seam at a System for as long as it lives.
+inline int sigaction(int sig, const struct sigaction* action, struct sigaction* old)
+{
+    if (old)
+        *old = current->actions[sig];
+    if (action)
+        current->actions[sig] = *action;
+    return 0;
+}
+
+inline int sigprocmask(int, const sigset_t*, sigset_t*)
+{
+    return 0;
+}
+
+// Delivers sig at once: to its handler, unless that handler is running now
+// (the signal is blocked there, and its default action is taken when the
+// handler returns); a default action is recorded.
+inline int raise(int sig)
+{
+    System& s = *current;
+    const auto handler = s.actions[sig].sa_handler;
+    if (handler == SIG_IGN)
+        return 0;
+    if (handler == SIG_DFL) {
+        s.default_actions.push_back({sig, s.settings});
+        return 0;
+    }
+    if (s.handling[sig]) {
+        s.default_actions.push_back({sig, s.settings});
+        return 0;
+    }
+    s.handling[sig] = true;
+    handler(sig);
+    s.handling[sig] = false;
+    return 0;
+}
+
+// The layer as at the start of a program: no state, streams empty.
+inline void fresh_start()
+{
+    console::reset_state();
+    console::StreamAccess::reset(console::cout);
+    console::StreamAccess::reset(console::cin);
+}
+
+// Points the seam at a System for as long as it lives, and starts the layer afresh.
 class Installed {
 public:
     explicit Installed(System& system) : saved_(console::sys::calls)
     {
         current = &system;
-        console::sys::calls = {fake::read, fake::write, fake::poll, fake::isatty, fake::tcgetattr, fake::tcsetattr};
+        console::sys::calls = {fake::read,      fake::write,     fake::poll,        fake::isatty,
+                               fake::tcgetattr, fake::tcsetattr, fake::sigaction,   fake::sigprocmask,
+                               fake::raise};
+        fresh_start();
     }
     ~Installed()
     {
+        fresh_start();
         console::sys::calls = saved_;
         current = nullptr;
     }
@@ -105,6 +170,18 @@ public:
 
 private:
     console::sys::Calls saved_;
+};
+
+// A stream of its own, over a buffer of its own.
+struct OwnInput {
+    unsigned char buffer[console::Input::capacity] = {};
+    console::Input stream{0, buffer};
+};
+
+struct OwnOutput {
+    explicit OwnOutput(int fd) : stream(fd, buffer) {}
+    char buffer[console::Output::capacity] = {};
+    console::Output stream;
 };
 
 } // namespace fake

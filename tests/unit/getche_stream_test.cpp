@@ -1,7 +1,5 @@
 // getche from a pipe or file: every byte one key, echoed into the output.
-// Its own program, since whether keys come from a terminal is settled once.
-#include "console/keys.h"
-#include "console/output.h"
+#include "console/console.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +31,7 @@ TEST_F(GetcheFromAStream, TheEchoFollowsTheOutputInTheSameStream)
     EXPECT_EQ(system_.written[1], "\r\nw): ");
     console::cout << "Beenden\n";
     EXPECT_EQ(console::getche(), 13);
-    console::cout.flush();
+    console::StreamAccess::flush(console::cout);
     EXPECT_EQ(system_.written[1], "\r\nw): nBeenden\r\n\r");
     EXPECT_EQ(system_.written[0], "");
 }

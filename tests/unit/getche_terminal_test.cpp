@@ -1,7 +1,5 @@
 // getche at a terminal: key mode, decoding with pauses, the echo beside cout.
-// Its own program, since key mode is entered once per process.
-#include "console/keys.h"
-#include "console/output.h"
+#include "console/console.h"
 #include "console/terminal.h"
 #include "fake_system.h"
 
@@ -76,7 +74,7 @@ TEST_F(GetcheAtATerminal, TheEraseKeyIsBackspaceThatStopsAtTheFirstColumn)
     EXPECT_EQ(key(), 8);
     EXPECT_EQ(key(), 8);
     EXPECT_EQ(system_.written[0], "x\b");
-    EXPECT_EQ(console::cout.column(), 0u);
+    EXPECT_EQ(console::StreamAccess::column(console::cout), 0u);
 }
 
 TEST_F(GetcheAtATerminal, EnterAndUmlautsAndControlKeys)

@@ -1,7 +1,6 @@
 // The number and character reader: prefixes, signs, narrowing, wrap-around,
 // where reading stops and when it fails, over every way the input may be split.
-#include "console/input.h"
-#include "console/output.h"
+#include "console/stream_access.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using console::StreamAccess;
 
 enum class Target { whole, long_whole, character };
 
@@ -92,19 +93,20 @@ Outcome read_case(const std::string& input, Target target, std::size_t chunk_siz
     for (std::size_t i = 0; i < input.size(); i += chunk_size)
         system.chunks.push_back(input.substr(i, chunk_size));
     fake::Installed installed(system);
-    auto in = std::make_unique<console::Input>(0);
+    const auto own = std::make_unique<fake::OwnInput>();
+    console::Input& in = own->stream;
     Outcome outcome = {false, 0, ""};
     if (target == Target::character) {
         unsigned char c = 0;
-        outcome.ok = in->read_character(c);
+        outcome.ok = StreamAccess::read_character(in, c);
         outcome.value = static_cast<std::int8_t>(c);
     } else {
         std::uint32_t v = 0;
-        outcome.ok = in->read_number(v);
+        outcome.ok = StreamAccess::read_number(in, v);
         outcome.value = target == Target::whole ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
                                                 : static_cast<std::int32_t>(v);
     }
-    for (int c = in->get_byte(); c >= 0; c = in->get_byte())
+    for (int c = StreamAccess::get_byte(in); c >= 0; c = StreamAccess::get_byte(in))
         outcome.rest += static_cast<char>(c);
     return outcome;
 }
@@ -172,17 +174,18 @@ TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
     fake::System system;
     system.chunks = {"7 2\n", "ja\n"};
     fake::Installed installed(system);
-    auto in = std::make_unique<console::Input>(0);
+    const auto own = std::make_unique<fake::OwnInput>();
+    console::Input& in = own->stream;
     std::uint32_t a = 0, b = 0;
     unsigned char c = 0;
-    ASSERT_TRUE(in->read_number(a));
-    ASSERT_TRUE(in->read_number(b));
-    ASSERT_TRUE(in->read_character(c));
+    ASSERT_TRUE(StreamAccess::read_number(in, a));
+    ASSERT_TRUE(StreamAccess::read_number(in, b));
+    ASSERT_TRUE(StreamAccess::read_character(in, c));
     EXPECT_EQ(a, 7u);
     EXPECT_EQ(b, 2u);
     EXPECT_EQ(c, 'j');
-    EXPECT_FALSE(in->read_number(a)); // "a" is no number
-    EXPECT_EQ(in->get_byte(), 'a');
+    EXPECT_FALSE(StreamAccess::read_number(in, a)); // "a" is no number
+    EXPECT_EQ(StreamAccess::get_byte(in), 'a');
 }
 
 TEST(NumberReader, OutputIsFlushedJustBeforeTheProgramWouldWait)
@@ -190,18 +193,19 @@ TEST(NumberReader, OutputIsFlushedJustBeforeTheProgramWouldWait)
     fake::System system;
     system.chunks = {"1 2\n"};
     fake::Installed installed(system);
-    auto in = std::make_unique<console::Input>(0);
+    const auto own = std::make_unique<fake::OwnInput>();
+    console::Input& in = own->stream;
     std::uint32_t v = 0;
     console::cout << "first: ";
     EXPECT_EQ(system.written[1], "");
-    ASSERT_TRUE(in->read_number(v));
+    ASSERT_TRUE(StreamAccess::read_number(in, v));
     EXPECT_EQ(system.written[1], "first: ");
     // The second number is in the buffer already: no read, so no write.
     console::cout << "second: ";
-    ASSERT_TRUE(in->read_number(v));
+    ASSERT_TRUE(StreamAccess::read_number(in, v));
     EXPECT_EQ(system.written[1], "first: ");
     // The end of input is a read too.
-    EXPECT_FALSE(in->read_number(v));
+    EXPECT_FALSE(StreamAccess::read_number(in, v));
     EXPECT_EQ(system.written[1], "first: second: ");
 }
 

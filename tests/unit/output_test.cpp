@@ -1,5 +1,5 @@
 // Output: texts with CR LF, numbers in full, and when the bytes go out.
-#include "console/output.h"
+#include "console/stream_access.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +9,29 @@
 
 namespace {
 
+using console::StreamAccess;
+
 class OutputTest : public testing::Test {
 protected:
     // A fresh stream to standard output, a terminal or not.
     console::Output& stream(bool terminal)
     {
         system_.terminal[1] = terminal;
-        out_ = std::make_unique<console::Output>(1);
-        return *out_;
+        out_ = std::make_unique<fake::OwnOutput>(1);
+        return out_->stream;
     }
     std::string written() const { return system_.written[1]; }
 
     fake::System system_;
     fake::Installed installed_{system_};
-    std::unique_ptr<console::Output> out_;
+    std::unique_ptr<fake::OwnOutput> out_;
 };
 
 TEST_F(OutputTest, TextsGoOutAsTheyStandWithEachLineFeedAsCrLf)
 {
     auto& out = stream(false);
     out << "\nDrücken Sie: " << "a\n\nb" << "" << "zulässig!\n";
-    out.flush();
+    StreamAccess::flush(out);
     EXPECT_EQ(written(), "\r\nDr\xc3\xbc" "cken Sie: a\r\n\r\nbzul\xc3\xa4ssig!\r\n");
 }
 
@@ -43,7 +45,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : longs) {
         auto& out = stream(false);
         out << c.long_number;
-        out.flush();
+        StreamAccess::flush(out);
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -54,7 +56,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : wholes) {
         auto& out = stream(false);
         out << c.whole;
-        out.flush();
+        StreamAccess::flush(out);
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -65,7 +67,7 @@ TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)
     auto& out = stream(false);
     out << "Ihre Position ist " << std::int16_t{10} << ", " << std::int16_t{10};
     EXPECT_EQ(system_.write_calls[1], 0u);
-    out.flush();
+    StreamAccess::flush(out);
     EXPECT_EQ(system_.write_calls[1], 1u);
 
     const std::string line(1000, 'x');
@@ -91,26 +93,26 @@ TEST_F(OutputTest, ARefusedWriteIsDroppedAndTheStreamGoesOn)
     auto& out = stream(false);
     system_.write_error = ENOSPC;
     out << "lost";
-    out.flush();
+    StreamAccess::flush(out);
     EXPECT_EQ(system_.write_calls[1], 1u);
     system_.write_error = 0;
     out << "kept";
-    out.flush();
+    StreamAccess::flush(out);
     EXPECT_EQ(written(), "kept");
 }
 
 TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
 {
     auto& out = stream(false);
-    EXPECT_EQ(out.column(), 0u);
+    EXPECT_EQ(StreamAccess::column(out), 0u);
     out << "Dr\xc3\xbc" "cken: ";
-    EXPECT_EQ(out.column(), 9u); // ü is one column
+    EXPECT_EQ(StreamAccess::column(out), 9u); // ü is one column
     out << std::int32_t{-123};
-    EXPECT_EQ(out.column(), 13u);
+    EXPECT_EQ(StreamAccess::column(out), 13u);
     out << "x\nab";
-    EXPECT_EQ(out.column(), 2u);
+    EXPECT_EQ(StreamAccess::column(out), 2u);
     out << "abc\r";
-    EXPECT_EQ(out.column(), 0u);
+    EXPECT_EQ(StreamAccess::column(out), 0u);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
-#include "console/sys.h"
+#include "console/posix/sys.h"
 
 #include <cerrno>
 #include <unistd.h>
 
 namespace console::sys {
 
-Calls calls = {::read, ::write, ::poll, ::isatty, ::tcgetattr, ::tcsetattr};
+Calls calls = {::read, ::write, ::poll, ::isatty, ::tcgetattr, ::tcsetattr, ::sigaction, ::sigprocmask, ::raise};
 
 std::size_t read(int fd, void* buf, std::size_t n)
 {
@@ -29,7 +29,7 @@ static bool wait_writable(int fd)
     }
 }
 
-bool write_all(int fd, const void* buf, std::size_t n)
+void write_all(int fd, const void* buf, std::size_t n)
 {
     const char* p = static_cast<const char*>(buf);
     while (n > 0) {
@@ -42,12 +42,11 @@ bool write_all(int fd, const void* buf, std::size_t n)
         } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // A non-blocking output inherited from the caller: wait, don't spin.
             if (!wait_writable(fd))
-                return false;
+                return;
         } else {
-            return false;
+            return;
         }
     }
-    return true;
 }
 
 bool wait_readable(int fd, int timeout_ms)
@@ -65,6 +64,50 @@ bool wait_readable(int fd, int timeout_ms)
 bool is_terminal(int fd)
 {
     return calls.isatty(fd) == 1;
+}
+
+bool get_settings(int fd, termios& settings)
+{
+    for (;;) {
+        if (calls.tcgetattr(fd, &settings) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+void put_settings(int fd, const termios& settings)
+{
+    // TCSANOW: a change of mode must not discard what was typed ahead.
+    while (calls.tcsetattr(fd, TCSANOW, &settings) < 0 && errno == EINTR) {
+    }
+}
+
+void set_handler(int sig, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    calls.sigaction(sig, &action, nullptr);
+}
+
+bool is_ignored(int sig)
+{
+    struct sigaction old = {};
+    return calls.sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
+void unblock(int sig)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    calls.sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void raise(int sig)
+{
+    calls.raise(sig);
 }
 
 } // namespace console::sys

@@ -1,5 +1,5 @@
-// The key decoder and the glyph echo.
-#include "console/keys.h"
+// The terminal's key sequences, decoded into the old PC's keys.
+#include "console/posix/key_sequences.h"
 
 #include <gtest/gtest.h>
 
@@ -8,32 +8,27 @@
 
 namespace {
 
-using console::keys::Decoder;
-
 // Feeds the parts to a decoder with a wait that times out after each part,
 // and returns every code the keys give, in order.
 std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
 {
-    Decoder decoder(erase);
+    console::KeySequences keys(erase);
     std::vector<int> codes;
-    auto take = [&] {
-        const console::keys::Key key = decoder.key();
-        for (unsigned i = 0; i < key.count; ++i)
-            codes.push_back(key.codes[i]);
+    auto take_all = [&] {
+        console::pc_keys::Key key = {};
+        while (keys.take(key)) {
+            for (unsigned i = 0; i < key.count; ++i)
+                codes.push_back(key.codes[i]);
+        }
     };
     for (const std::string& part : parts) {
         for (unsigned char byte : part) {
-            int next = byte;
-            while (next >= 0) {
-                if (!decoder.feed(static_cast<unsigned char>(next)))
-                    break;
-                take();
-                next = decoder.take_handed_back();
-            }
+            keys.feed(byte);
+            take_all();
         }
-        if (decoder.timeout())
-            take();
-        EXPECT_FALSE(decoder.in_key());
+        keys.pause();
+        take_all();
+        EXPECT_FALSE(keys.in_key());
     }
     return codes;
 }
@@ -173,54 +168,6 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
         {{"\x1b[\x1b[A"}, {0, 0, 0, 72}},   // so does the next Escape
         {{"\x1bO\x1bOP"}, {0, 0, 0, 59}},
     });
-}
-
-// ---- the glyph echo ---------------------------------------------------------
-
-TEST(GlyphEcho, ControlCodesActAndEveryOtherCodeShowsItsGlyph)
-{
-    using console::keys::echo_of;
-    struct {
-        unsigned char code;
-        unsigned column;
-        bool terminal;
-        std::string bytes;
-        unsigned column_after;
-    } const cases[] = {
-        {13, 30, true, "\r", 0},
-        {7, 30, true, "\a", 30},
-        {8, 30, true, "\b", 29},
-        {8, 0, true, "", 0},
-        {10, 30, true, "\x1b" "D", 30},
-        {10, 30, false, "\n", 30},
-        {0, 3, true, " ", 4},
-        {1, 0, true, "\xe2\x98\xba", 1},    // ☺
-        {3, 0, true, "\xe2\x99\xa5", 1},    // ♥
-        {9, 0, true, "\xe2\x97\x8b", 1},    // ○
-        {27, 0, true, "\xe2\x86\x90", 1},   // ←
-        {72, 0, true, "H", 1},
-        {127, 0, true, "\xe2\x8c\x82", 1},  // ⌂
-        {129, 0, true, "\xc3\xbc", 1},      // ü
-        {176, 0, false, "\xe2\x96\x91", 1}, // ░
-        {219, 0, true, "\xe2\x96\x88", 1},  // █
-        {225, 0, true, "\xc3\x9f", 1},      // ß
-        {255, 0, true, "\xc2\xa0", 1},      // no-break space
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.code));
-        const console::keys::Echo echo = echo_of(c.code, c.column, c.terminal);
-        EXPECT_EQ(std::string(echo.bytes, echo.count), c.bytes);
-        EXPECT_EQ(echo.column, c.column_after);
-    }
-}
-
-TEST(GlyphEcho, EveryGlyphIsDistinctAndReadsBackAsItsCode)
-{
-    for (unsigned code = 1; code < 256; ++code) {
-        if (code >= 0x20 && code < 0x7f)
-            continue;
-        EXPECT_EQ(console::keys::from_unicode(console::keys::glyph(static_cast<unsigned char>(code))), code);
-    }
 }
 
 } // namespace

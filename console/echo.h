@@ -1,0 +1,22 @@
+// How a key's code is echoed as bytes: as the old console showed it, with
+// 13, 7, 8 and 10 acting on the cursor and every other code its code page
+// 437 glyph, in UTF-8.
+#pragma once
+
+#include <cstddef>
+
+namespace console {
+
+// The bytes that echo a code with the cursor at column, and the column after them.
+struct Echo {
+    char bytes[4];
+    std::size_t count;
+    unsigned column;
+};
+
+// At a terminal, 10 moves down by an index, since the terminal's own output
+// processing would add a carriage return to a line feed; in a stream it is
+// the byte 10 itself.
+Echo echo_of(unsigned char code, unsigned column, bool terminal);
+
+} // namespace console

@@ -1,0 +1,49 @@
+// The codes that keys give on the old PC: one code for a key with a
+// character, 0 and a scan code for a key without one. The one source of
+// these codes, for every kind of keyboard input the layer reads.
+#pragma once
+
+namespace console::pc_keys {
+
+// One key: one code, or 0 and a scan code.
+struct Key {
+    unsigned char codes[2];
+    unsigned char count;
+};
+
+constexpr Key single(unsigned char code)
+{
+    return {{code, 0}, 1};
+}
+
+constexpr Key extended(unsigned char scan)
+{
+    return {{0, scan}, 2};
+}
+
+// What a key the PC does not know gives: one key without a character.
+constexpr Key unlisted = extended(0);
+
+// The cursor, editing and function keys.
+enum class Named : unsigned char {
+    home, up, page_up, left, right, end, down, page_down, insert, del,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+};
+
+// The function key F1 + offset (offset 0-11).
+constexpr Named function_key(unsigned offset)
+{
+    return static_cast<Named>(static_cast<unsigned>(Named::f1) + offset);
+}
+
+// The modifier a named key is held with; of several, Ctrl counts before
+// Alt, and Alt before Shift, as on the PC.
+enum class Modifier : unsigned char { none, shift, ctrl, alt };
+
+// The scan code of a named key with a modifier.
+unsigned char scan_code(Named key, Modifier modifier);
+
+// The scan code of Alt with a letter or digit; 0 for any other character.
+unsigned char alt_scan(unsigned char character);
+
+} // namespace console::pc_keys

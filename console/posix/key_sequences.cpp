@@ -1,0 +1,241 @@
+#include "console/posix/key_sequences.h"
+
+namespace console {
+
+using pc_keys::extended;
+using pc_keys::Key;
+using pc_keys::Modifier;
+using pc_keys::Named;
+using pc_keys::single;
+using pc_keys::unlisted;
+
+// ---- what a sequence names ----------------------------------------------------
+
+// The key of a final letter in ESC [ or ESC O: cursor keys and F1-F4.
+static int named_of_letter(unsigned char final_byte)
+{
+    switch (final_byte) {
+    case 'A': return static_cast<int>(Named::up);
+    case 'B': return static_cast<int>(Named::down);
+    case 'C': return static_cast<int>(Named::right);
+    case 'D': return static_cast<int>(Named::left);
+    case 'H': return static_cast<int>(Named::home);
+    case 'F': return static_cast<int>(Named::end);
+    case 'P': return static_cast<int>(Named::f1);
+    case 'Q': return static_cast<int>(Named::f2);
+    case 'R': return static_cast<int>(Named::f3);
+    case 'S': return static_cast<int>(Named::f4);
+    default: return -1;
+    }
+}
+
+// The key of ESC [ number ~, in the VT220, xterm, rxvt and Linux console forms.
+static int named_of_number(unsigned number)
+{
+    switch (number) {
+    case 1: case 7: return static_cast<int>(Named::home);
+    case 2: return static_cast<int>(Named::insert);
+    case 3: return static_cast<int>(Named::del);
+    case 4: case 8: return static_cast<int>(Named::end);
+    case 5: return static_cast<int>(Named::page_up);
+    case 6: return static_cast<int>(Named::page_down);
+    case 11: case 12: case 13: case 14: case 15: return static_cast<int>(pc_keys::function_key(number - 11));
+    case 17: case 18: case 19: case 20: case 21: return static_cast<int>(pc_keys::function_key(number - 12));
+    case 23: case 24: return static_cast<int>(pc_keys::function_key(number - 13));
+    default: return -1;
+    }
+}
+
+// The modifier of an xterm modifier parameter: 1 + the bits Shift 1, Alt 2,
+// Ctrl 4, Meta 8.
+static Modifier modifier_of(unsigned parameter)
+{
+    const unsigned bits = parameter >= 2 ? parameter - 1 : 0;
+    if (bits & 4)
+        return Modifier::ctrl;
+    if (bits & (2 | 8))
+        return Modifier::alt;
+    return bits & 1 ? Modifier::shift : Modifier::none;
+}
+
+// ---- the steps ------------------------------------------------------------------
+
+void KeySequences::feed(unsigned char byte)
+{
+    if (!step(byte))
+        step(byte); // idle again: the byte that ended a key begins the next
+}
+
+bool KeySequences::take(Key& key)
+{
+    if (ready_count_ == 0)
+        return false;
+    key = ready_[0];
+    ready_[0] = ready_[1];
+    --ready_count_;
+    return true;
+}
+
+bool KeySequences::finish(Key key)
+{
+    ready_[ready_count_++] = key;
+    state_ = State::idle;
+    return true;
+}
+
+bool KeySequences::step(unsigned char byte)
+{
+    switch (state_) {
+    case State::idle: return step_idle(byte);
+    case State::escape: return step_escape(byte);
+    case State::csi:
+    case State::ss3: return step_parameters(byte);
+    case State::linux_function: return step_linux_function(byte);
+    case State::utf8:
+    case State::escape_utf8: return step_utf8(byte);
+    }
+    return true;
+}
+
+bool KeySequences::step_idle(unsigned char byte)
+{
+    if (static_cast<int>(byte) == erase_)
+        return finish(single(8));
+    if (byte == 0x1b) {
+        state_ = State::escape;
+        return true;
+    }
+    if (byte < 0x80)
+        return finish(single(byte));
+    if (!utf8_.start(byte))
+        return finish(single('?'));
+    state_ = State::utf8;
+    return true;
+}
+
+void KeySequences::begin_parameters(State state)
+{
+    state_ = state;
+    params_[0] = params_[1] = 0;
+    param_count_ = 0;
+    foreign_ = false;
+}
+
+bool KeySequences::step_escape(unsigned char byte)
+{
+    if (byte == '[' || byte == 'O') {
+        begin_parameters(byte == '[' ? State::csi : State::ss3);
+        return true;
+    }
+    if (byte == 0x1b) { // Escape twice: the first stands alone
+        finish(single(27));
+        return false;
+    }
+    if (const unsigned char scan = pc_keys::alt_scan(byte))
+        return finish(extended(scan));
+    if (utf8_.start(byte)) {
+        state_ = State::escape_utf8;
+        return true;
+    }
+    return finish(unlisted);
+}
+
+bool KeySequences::step_utf8(unsigned char byte)
+{
+    const Key broken = state_ == State::utf8 ? single('?') : unlisted;
+    if (!utf8_.take(byte)) {
+        finish(broken);
+        return false;
+    }
+    if (!utf8_.complete())
+        return true;
+    // Alt with a character the PC has no scan code for.
+    return finish(state_ == State::escape_utf8 ? unlisted : single(utf8_.code()));
+}
+
+// ESC [ [ and a letter: the Linux console's F1-F5.
+bool KeySequences::step_linux_function(unsigned char byte)
+{
+    if (byte < 0x40 || byte > 0x7e) {
+        finish(unlisted);
+        return false;
+    }
+    return finish(byte >= 'A' && byte <= 'E' ? extended(pc_keys::scan_code(pc_keys::function_key(byte - 'A'),
+                                                                             Modifier::none))
+                                             : unlisted);
+}
+
+bool KeySequences::step_parameters(unsigned char byte)
+{
+    constexpr unsigned most = 10000; // larger numbers name no key either
+    if (byte >= '0' && byte <= '9') {
+        if (param_count_ == 0)
+            param_count_ = 1;
+        unsigned& param = params_[param_count_ == 1 ? 0 : 1];
+        param = param * 10 + (byte - '0');
+        if (param > most)
+            param = most;
+    } else if (byte == ';') {
+        param_count_ = param_count_ == 0 ? 2 : param_count_ + 1;
+        params_[1] = 0;
+        foreign_ = foreign_ || param_count_ > 2;
+    } else if (byte == '[' && state_ == State::csi && param_count_ == 0 && !foreign_) {
+        state_ = State::linux_function;
+    } else if (byte >= 0x20 && byte <= 0x3f) {
+        foreign_ = true; // intermediates and private markers
+    } else if (byte >= 0x40 && byte <= 0x7e) {
+        return finish_sequence(byte);
+    } else {
+        finish(unlisted);
+        return false;
+    }
+    return true;
+}
+
+bool KeySequences::finish_sequence(unsigned char final_byte)
+{
+    if (foreign_)
+        return finish(unlisted);
+    unsigned modifier = 1;
+    int named = -1;
+    if (state_ == State::csi) {
+        if (param_count_ >= 2)
+            modifier = params_[1];
+        if (final_byte == '~')
+            named = named_of_number(params_[0]);
+        else if (params_[0] <= 1)
+            named = named_of_letter(final_byte);
+        if (final_byte == 'Z' && param_count_ == 0)
+            return finish(extended(15)); // Shift-Tab
+    } else {
+        if (param_count_ >= 1)
+            modifier = params_[param_count_ >= 2 ? 1 : 0];
+        named = named_of_letter(final_byte);
+    }
+    if (named < 0 || modifier < 1 || modifier > 16)
+        return finish(unlisted);
+    return finish(extended(pc_keys::scan_code(static_cast<Named>(named), modifier_of(modifier))));
+}
+
+void KeySequences::pause()
+{
+    switch (state_) {
+    case State::idle:
+        return;
+    case State::escape:
+        finish(single(27));
+        return;
+    case State::ss3:
+        // ESC O and nothing after it in time: Alt with O.
+        finish(param_count_ == 0 && !foreign_ ? extended(pc_keys::alt_scan('O')) : unlisted);
+        return;
+    case State::utf8:
+        finish(single('?'));
+        return;
+    default:
+        finish(unlisted);
+        return;
+    }
+}
+
+} // namespace console

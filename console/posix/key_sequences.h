@@ -1,0 +1,61 @@
+// The bytes a terminal sends for keys, turned into the old PC's keys.
+//
+// Characters arrive in UTF-8 and give their code page 437 code; the erase
+// key gives 8; cursor, editing and function keys arrive as escape sequences
+// (xterm, VT220, rxvt and Linux console forms) and give 0 and their scan
+// code. Escape alone is told from the start of a sequence by a pause. Bytes
+// are taken one at a time and a sequence of any length is decoded in the
+// same few bytes of state.
+#pragma once
+
+#include "console/codepage.h"
+#include "console/pc_keys.h"
+
+namespace console {
+
+class KeySequences {
+public:
+    KeySequences() = default;
+    // erase: the terminal's erase character, or -1 when it has none.
+    explicit KeySequences(int erase) : erase_(erase) {}
+
+    // Takes the next byte from the terminal.
+    void feed(unsigned char byte);
+    // No byte came in time: completes the key begun, if any.
+    void pause();
+    // Tells whether a key has been begun and waits for more bytes.
+    bool in_key() const { return state_ != State::idle; }
+    // Takes the oldest key completed; false when there is none.
+    bool take(pc_keys::Key& key);
+
+private:
+    enum class State : unsigned char { idle, escape, csi, ss3, linux_function, utf8, escape_utf8 };
+
+    // Each step takes a byte in one state; false when the byte ended the key
+    // without belonging to it, and begins the next key.
+    bool step(unsigned char byte);
+    bool step_idle(unsigned char byte);
+    bool step_escape(unsigned char byte);
+    bool step_parameters(unsigned char byte);
+    bool step_linux_function(unsigned char byte);
+    bool step_utf8(unsigned char byte);
+    bool finish(pc_keys::Key key);
+    bool finish_sequence(unsigned char final_byte);
+    void begin_parameters(State state);
+
+    int erase_ = -1;
+    State state_ = State::idle;
+    pc_keys::Key ready_[2] = {};
+    unsigned ready_count_ = 0;
+    // Control sequence: its first and last parameters, their count, and
+    // whether it holds bytes that no key's sequence has.
+    unsigned params_[2] = {0, 0};
+    unsigned param_count_ = 0;
+    bool foreign_ = false;
+    codepage::Utf8 utf8_;
+};
+
+// The time within which a further byte makes Escape part of a sequence.
+constexpr int sequence_timeout_ms = 50;
+
+} // namespace console

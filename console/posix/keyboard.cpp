@@ -1,0 +1,79 @@
+// Keys from a POSIX terminal: its bytes read one at a time and decoded, and
+// the echo written to the terminal itself.
+#include "console/keyboard.h"
+
+#include "console/echo.h"
+#include "console/posix/state.h"
+#include "console/posix/sys.h"
+#include "console/stream_access.h"
+#include "console/terminal.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace console::keyboard {
+
+bool present()
+{
+    const bool first = !state.terminal.looked;
+    const bool at_terminal = terminal::enter_key_mode();
+    if (first && at_terminal) {
+        const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
+        state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
+    }
+    return at_terminal;
+}
+
+// One byte, so that keys typed ahead stay in the terminal for whoever reads
+// after this program; -1 at the end of input.
+static int read_byte()
+{
+    StreamAccess::flush(cout); // all output is out before the wait
+    unsigned char byte = 0;
+    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
+}
+
+static pc_keys::Key read_key()
+{
+    KeySequences& keys = state.keys;
+    pc_keys::Key key = {};
+    while (!keys.take(key)) {
+        // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
+        if (keys.in_key() && !sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
+            keys.pause();
+            continue;
+        }
+        const int byte = read_byte();
+        if (byte >= 0)
+            keys.feed(static_cast<unsigned char>(byte));
+        else if (keys.in_key())
+            keys.pause(); // the end completes the key begun, as a pause would
+        else
+            std::exit(1);
+    }
+    return key;
+}
+
+unsigned char read_code()
+{
+    if (state.second_code >= 0) {
+        const unsigned char code = static_cast<unsigned char>(state.second_code);
+        state.second_code = -1;
+        return code;
+    }
+    const pc_keys::Key key = read_key();
+    if (key.count == 2)
+        state.second_code = key.codes[1];
+    return key.codes[0];
+}
+
+void echo(unsigned char code)
+{
+    // Straight to the terminal the keys come from, not through cout: the
+    // echo is the screen's, wherever standard output goes.
+    const Echo shown = echo_of(code, StreamAccess::column(cout), true);
+    sys::write_all(STDIN_FILENO, shown.bytes, shown.count);
+    StreamAccess::set_column(cout, shown.column);
+}
+
+} // namespace console::keyboard

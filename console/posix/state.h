@@ -1,0 +1,34 @@
+// All that the layer keeps between calls at a POSIX terminal, in one place.
+#pragma once
+
+#include "console/posix/key_sequences.h"
+
+#include <csignal>
+#include <termios.h>
+
+namespace console {
+
+struct TerminalState {
+    // Read by the signal handlers; the settings are written before any
+    // handler is installed.
+    volatile std::sig_atomic_t wanted = 0; // between entering key mode and the end
+    volatile std::sig_atomic_t active = 0; // key mode is on the terminal now
+    bool looked = false;                   // standard input was looked at
+    bool at_terminal = false;              // standard input is a terminal
+    termios own_settings = {};             // the terminal's, put back at the end
+    termios key_settings = {};
+};
+
+struct State {
+    TerminalState terminal;
+    KeySequences keys;
+    int second_code = -1; // the scan code still due from the last key
+};
+
+extern State state;
+
+// Forgets all, as at the start of the program, without touching the terminal
+// (for tests, which run many programs' worth of keys in one process).
+void reset_state();
+
+} // namespace console

@@ -1,0 +1,55 @@
+// The system calls the console layer makes on a POSIX system, behind one seam.
+//
+// Every call goes through `calls`, a table of plain function pointers that
+// starts out pointing at libc; tests point it elsewhere to drive the layer
+// without a terminal. The wrappers below carry the one EINTR policy: a caught
+// signal is retried around, never turned into a lost byte or a false end of
+// input.
+#pragma once
+
+#include "console/sys.h"
+
+#include <csignal>
+#include <cstddef>
+#include <poll.h>
+#include <sys/types.h>
+#include <termios.h>
+
+namespace console::sys {
+
+struct Calls {
+    ssize_t (*read)(int fd, void* buf, std::size_t n);
+    ssize_t (*write)(int fd, const void* buf, std::size_t n);
+    int (*poll)(pollfd* fds, nfds_t count, int timeout_ms);
+    int (*isatty)(int fd);
+    int (*tcgetattr)(int fd, termios* settings);
+    int (*tcsetattr)(int fd, int action, const termios* settings);
+    int (*sigaction)(int sig, const struct sigaction* action, struct sigaction* old);
+    int (*sigprocmask)(int how, const sigset_t* set, sigset_t* old);
+    int (*raise)(int sig);
+};
+
+extern Calls calls;
+
+// Waits until fd has a byte to read; false when timeout_ms passed first.
+bool wait_readable(int fd, int timeout_ms);
+
+// Reads a terminal's settings; false when it has none.
+bool get_settings(int fd, termios& settings);
+
+// Puts a terminal's settings at once, without discarding what was typed ahead.
+void put_settings(int fd, const termios& settings);
+
+// Runs handler on sig from now on (SIG_DFL and SIG_IGN included).
+void set_handler(int sig, void (*handler)(int));
+
+// Tells whether the caller left sig ignored.
+bool is_ignored(int sig);
+
+// Lets sig through while it is blocked (as in its own handler).
+void unblock(int sig);
+
+// Sends sig to this process.
+void raise(int sig);
+
+} // namespace console::sys

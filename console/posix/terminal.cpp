@@ -1,0 +1,135 @@
+// Key mode on a POSIX terminal: no line editing, no echo by the system, no
+// signal or flow-control keys and no CR to LF mapping; output processing
+// stays as it was. Every way out of the program puts the terminal's own
+// settings back: return from main, exit, the end of input, and death by
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (the program then dies by that
+// same signal). SIGTSTP gives the terminal back before the program stops,
+// SIGCONT takes key mode up again. Keys typed ahead are never discarded.
+#include "console/terminal.h"
+
+#include "console/posix/state.h"
+#include "console/posix/sys.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace console {
+
+State state;
+
+void reset_state()
+{
+    state = State{};
+}
+
+namespace terminal {
+
+static void take_up_key_mode()
+{
+    if (state.terminal.wanted && !state.terminal.active) {
+        sys::put_settings(STDIN_FILENO, state.terminal.key_settings);
+        state.terminal.active = 1;
+    }
+}
+
+static void give_back_terminal()
+{
+    if (state.terminal.active) {
+        sys::put_settings(STDIN_FILENO, state.terminal.own_settings);
+        state.terminal.active = 0;
+    }
+}
+
+void restore()
+{
+    state.terminal.wanted = 0;
+    give_back_terminal();
+}
+
+// Return from main and exit both end here, whatever the program did.
+static struct RestoreAtTheEnd {
+    ~RestoreAtTheEnd() { restore(); }
+} restore_at_the_end;
+
+// ---- signals --------------------------------------------------------------
+
+static void on_fatal_signal(int sig)
+{
+    const int saved_errno = errno;
+    restore();
+    // Die by the same signal, as if it had never been caught: it stays blocked
+    // until this handler returns and is then delivered with its default action.
+    sys::set_handler(sig, SIG_DFL);
+    sys::raise(sig);
+    errno = saved_errno;
+}
+
+static void on_stop_signal(int)
+{
+    const int saved_errno = errno;
+    give_back_terminal();
+    sys::set_handler(SIGTSTP, SIG_DFL);
+    sys::raise(SIGTSTP);
+    sys::unblock(SIGTSTP); // the process stops here
+    sys::set_handler(SIGTSTP, on_stop_signal);
+    take_up_key_mode();
+    errno = saved_errno;
+}
+
+static void on_continue_signal(int)
+{
+    const int saved_errno = errno;
+    take_up_key_mode();
+    errno = saved_errno;
+}
+
+static void catch_unless_ignored(int sig, void (*handler)(int))
+{
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (!sys::is_ignored(sig))
+        sys::set_handler(sig, handler);
+}
+
+static void install_handlers()
+{
+    static constexpr int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+    for (int sig : fatal)
+        catch_unless_ignored(sig, on_fatal_signal);
+    catch_unless_ignored(SIGTSTP, on_stop_signal);
+    sys::set_handler(SIGCONT, on_continue_signal);
+}
+
+// ---- key mode -------------------------------------------------------------
+
+static termios key_mode_of(termios settings)
+{
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
+    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+static void look_at_standard_input()
+{
+    TerminalState& t = state.terminal;
+    t.looked = true;
+    t.at_terminal = sys::is_terminal(STDIN_FILENO) && sys::get_settings(STDIN_FILENO, t.own_settings);
+    if (!t.at_terminal)
+        return;
+    t.key_settings = key_mode_of(t.own_settings);
+    install_handlers();
+    t.wanted = 1;
+}
+
+bool enter_key_mode()
+{
+    if (!state.terminal.looked)
+        look_at_standard_input();
+    take_up_key_mode();
+    return state.terminal.at_terminal;
+}
+
+} // namespace terminal
+
+} // namespace console

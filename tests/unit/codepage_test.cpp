@@ -1,0 +1,91 @@
+// Code page 437 against the C library's own table of it, and the echo of
+// each code.
+#include "console/codepage.h"
+#include "console/echo.h"
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The glyph of a code as glibc's iconv has code page 437 (IBM437), in UTF-32.
+// iconv has the control codes as controls: the PC's glyphs for them are below.
+std::uint32_t iconv_glyph(unsigned char code)
+{
+    iconv_t converter = iconv_open("UTF-32LE", "IBM437");
+    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    char in[1] = {static_cast<char>(code)};
+    unsigned char out[4] = {};
+    char* from = in;
+    char* to = reinterpret_cast<char*>(out);
+    std::size_t in_left = 1, out_left = 4;
+    EXPECT_NE(iconv(converter, &from, &in_left, &to, &out_left), static_cast<std::size_t>(-1));
+    iconv_close(converter);
+    return out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24;
+}
+
+// The PC's glyphs for the codes 1 to 31, from its character chart.
+const char32_t control_glyphs[] = U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+
+TEST(CodePage437, EveryGlyphIsTheOneOfTheCodePage)
+{
+    for (unsigned code = 1; code < 256; ++code) {
+        SCOPED_TRACE(code);
+        const std::uint32_t want = code < 0x20 ? control_glyphs[code - 1] : code == 0x7f ? 0x2302 // ⌂
+                                                                                          : iconv_glyph(code);
+        EXPECT_EQ(console::codepage::glyph(static_cast<unsigned char>(code)), want);
+    }
+    EXPECT_EQ(console::codepage::glyph(0), U' '); // 0 shows as a blank
+}
+
+TEST(GlyphEcho, ControlCodesActAndEveryOtherCodeShowsItsGlyph)
+{
+    using console::echo_of;
+    struct {
+        unsigned char code;
+        unsigned column;
+        bool terminal;
+        std::string bytes;
+        unsigned column_after;
+    } const cases[] = {
+        {13, 30, true, "\r", 0},
+        {7, 30, true, "\a", 30},
+        {8, 30, true, "\b", 29},
+        {8, 0, true, "", 0},
+        {10, 30, true, "\x1b" "D", 30},
+        {10, 30, false, "\n", 30},
+        {0, 3, true, " ", 4},
+        {1, 0, true, "\xe2\x98\xba", 1},    // ☺
+        {3, 0, true, "\xe2\x99\xa5", 1},    // ♥
+        {9, 0, true, "\xe2\x97\x8b", 1},    // ○
+        {27, 0, true, "\xe2\x86\x90", 1},   // ←
+        {72, 0, true, "H", 1},
+        {127, 0, true, "\xe2\x8c\x82", 1},  // ⌂
+        {129, 0, true, "\xc3\xbc", 1},      // ü
+        {176, 0, false, "\xe2\x96\x91", 1}, // ░
+        {219, 0, true, "\xe2\x96\x88", 1},  // █
+        {225, 0, true, "\xc3\x9f", 1},      // ß
+        {255, 0, true, "\xc2\xa0", 1},      // no-break space
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        const console::Echo echo = echo_of(c.code, c.column, c.terminal);
+        EXPECT_EQ(std::string(echo.bytes, echo.count), c.bytes);
+        EXPECT_EQ(echo.column, c.column_after);
+    }
+}
+
+TEST(CodePage437, EveryGlyphIsDistinctAndReadsBackAsItsCode)
+{
+    for (unsigned code = 1; code < 256; ++code) {
+        if (code >= 0x20 && code < 0x7f)
+            continue;
+        EXPECT_EQ(console::codepage::from_unicode(console::codepage::glyph(static_cast<unsigned char>(code))), code);
+    }
+}
+
+} // namespace
