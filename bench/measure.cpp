@@ -6,18 +6,18 @@
 // contenders must give the same output for the same input.
 //
 //   measure            all figures
-//   measure --check    only the output checks (as a test)
+//   measure --check    the output checks and the memory of huge lines (as a test)
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <random>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,104 +50,60 @@ double now()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Feeds the input and, when asked, gathers the output, until both are done.
-class Pump {
-public:
-    Pump(const Input& input, int to_child, int from_child) : input_(input), to_(to_child), from_(from_child) {}
-
-    void run(std::string* output)
-    {
-        fill_chunk();
-        while (to_ >= 0 || from_ >= 0) {
-            pollfd fds[2] = {{to_, POLLOUT, 0}, {from_, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
-                break;
-            if (to_ >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)))
-                feed();
-            if (from_ >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
-                gather(output);
+// Writes the whole input into fd, a blocking pipe; stops early when the
+// program has stopped reading. The program's output goes to a file, so it
+// never waits for this writer.
+void feed(int fd, const Input& input)
+{
+    auto put = [fd](const char* bytes, std::size_t n) {
+        while (n > 0) {
+            const ssize_t done = write(fd, bytes, n);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done < 0)
+                return false;
+            bytes += done;
+            n -= static_cast<std::size_t>(done);
         }
-    }
+        return true;
+    };
+    const std::string block(std::min<std::size_t>(input.filler_count, 1 << 16), input.filler);
+    bool open = put(input.head.data(), input.head.size());
+    for (std::size_t left = input.filler_count; open && left > 0; left -= std::min(left, block.size()))
+        open = put(block.data(), std::min(left, block.size()));
+    if (open)
+        put(input.tail.data(), input.tail.size());
+}
 
-private:
-    void fill_chunk()
-    {
-        chunk_.clear();
-        while (chunk_.size() < (1 << 16) && stage_ < 3) {
-            if (stage_ == 0) {
-                chunk_ += input_.head;
-                stage_ = 1;
-            } else if (stage_ == 1) {
-                const std::size_t take = std::min<std::size_t>(input_.filler_count - filler_done_, (1 << 16));
-                chunk_.append(take, input_.filler);
-                filler_done_ += take;
-                if (filler_done_ == input_.filler_count)
-                    stage_ = 2;
-            } else {
-                chunk_ += input_.tail;
-                stage_ = 3;
-            }
-        }
-        sent_ = 0;
-    }
-
-    void feed()
-    {
-        const ssize_t n = write(to_, chunk_.data() + sent_, chunk_.size() - sent_);
-        if (n < 0 && errno == EAGAIN)
-            return;
-        if (n < 0) { // the program stopped reading
-            close(to_);
-            to_ = -1;
-            return;
-        }
-        sent_ += static_cast<std::size_t>(n);
-        if (sent_ == chunk_.size())
-            fill_chunk();
-        if (chunk_.empty()) {
-            close(to_);
-            to_ = -1;
-        }
-    }
-
-    void gather(std::string* output)
-    {
-        char buf[1 << 16];
-        const ssize_t n = read(from_, buf, sizeof buf);
-        if (n <= 0) {
-            close(from_);
-            from_ = -1;
-        } else if (output) {
-            output->append(buf, static_cast<std::size_t>(n));
-        }
-    }
-
-    const Input& input_;
-    int to_;
-    int from_;
-    std::string chunk_;
-    std::size_t sent_ = 0;
-    std::size_t filler_done_ = 0;
-    int stage_ = 0;
-};
+// All that a file holds, from its start.
+std::string contents(int fd)
+{
+    std::string all;
+    char buf[1 << 16];
+    lseek(fd, 0, SEEK_SET);
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        all.append(buf, static_cast<std::size_t>(n));
+    return all;
+}
 
 std::string launcher = BENCH_DIR "/launch";
 
 // Runs the program once; `through_launcher` to read its own peak memory.
 Run run(const std::string& path, const Input& input, bool keep_output, bool through_launcher = false)
 {
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) < 0 || pipe2(out, O_CLOEXEC) < 0 || pipe2(err, O_CLOEXEC) < 0) {
+    int in[2];
+    const int out = keep_output ? memfd_create("output", MFD_CLOEXEC) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int err = memfd_create("launcher", MFD_CLOEXEC);
+    if (pipe2(in, O_CLOEXEC) < 0 || out < 0 || err < 0) {
         perror("pipe");
         std::exit(2);
     }
-    const int devnull = open("/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, keep_output ? out[1] : devnull, 1);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
     if (through_launcher)
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        posix_spawn_file_actions_adddup2(&actions, err, 2);
     char* direct[] = {const_cast<char*>(path.c_str()), nullptr};
     char* launched[] = {const_cast<char*>(launcher.c_str()), const_cast<char*>(path.c_str()), nullptr};
     char** argv = through_launcher ? launched : direct;
@@ -159,18 +115,17 @@ Run run(const std::string& path, const Input& input, bool keep_output, bool thro
         std::exit(2);
     }
     close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    close(devnull);
-    fcntl(in[1], F_SETFL, O_NONBLOCK);
-    Pump(input, in[1], out[0]).run(keep_output ? &result.output : nullptr);
+    feed(in[1], input);
+    close(in[1]);
     int status = 0;
     waitpid(pid, &status, 0);
     result.seconds = now() - start;
-    char report[64] = {};
-    if (through_launcher && read(err[0], report, sizeof report - 1) > 0)
-        std::sscanf(report, "peak %ld", &result.peak_kib);
-    close(err[0]);
+    if (keep_output)
+        result.output = contents(out);
+    if (through_launcher)
+        std::sscanf(contents(err).c_str(), "peak %ld", &result.peak_kib);
+    close(out);
+    close(err);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     posix_spawn_file_actions_destroy(&actions);
     return result;
@@ -260,25 +215,43 @@ void race(const char* what, const std::vector<std::pair<const char*, std::string
     }
 }
 
-void peak_memory_by_input_size()
+// One input line of 1 MiB and of 1 GiB, through a pipe: the right answer
+// both times, and peak memory that does not grow with the line.
+bool huge_lines_in_flat_memory()
 {
+    struct Case {
+        const char* name;
+        char filler;
+        const char* tail;
+        const char* answer;
+    } const cases[] = {
+        {"limit", ' ', "150\n", "Geben Sie eine Zahl ein: Diese Zahl ist gr\xc3\xb6sser als 100\r\n"},
+        {"quotient", '0', "17 5\nn\n",
+         "Geben Sie den Dividend ein: Geben Sie den Divisor ein: Der Quotient ist 3 , Der Rest ist 0\r\n"
+         "Noch einmal? (j/n): "},
+    };
+    bool ok = true;
     std::printf("\npeak memory by the length of one input line:\n");
-    for (std::size_t size : {std::size_t{1} << 20, std::size_t{64} << 20, std::size_t{1} << 30}) {
-        Input blanks;
-        blanks.filler_count = size;
-        blanks.tail = "150\n";
-        const Run limit = run(in_programs("limit"), blanks, true, true);
-        Input zeros;
-        zeros.filler_count = size;
-        zeros.filler = '0';
-        zeros.tail = "17\n5\nn\n";
-        const Run quotient = run(in_programs("quotient"), zeros, true, true);
-        std::printf("  %5zu MiB: limit %6ld KiB (%s), quotient %6ld KiB (%s)\n", size >> 20, limit.peak_kib,
-                    limit.output.find("grösser") != std::string::npos ? "right answer" : "WRONG",
-                    quotient.peak_kib,
-                    quotient.output.find("Quotient ist 3 , Der Rest ist 0") != std::string::npos ? "right answer"
-                                                                                              : "WRONG");
+    for (const Case& c : cases) {
+        long peaks[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            Input line;
+            line.filler = c.filler;
+            line.filler_count = i == 0 ? std::size_t{1} << 20 : std::size_t{1} << 30;
+            line.tail = c.tail;
+            const Run done = run(in_programs(c.name), line, true, true);
+            const bool right = done.output == c.answer && done.status == 0;
+            peaks[i] = done.peak_kib;
+            std::printf("  %-8s %5zu MiB: peak %6ld KiB, %s\n", c.name, line.filler_count >> 20, done.peak_kib,
+                        right ? "right answer" : "WRONG ANSWER");
+            ok = ok && right;
+        }
+        if (peaks[1] > peaks[0] + 1024) {
+            std::printf("  %s: memory grows with the line\n", c.name);
+            ok = false;
+        }
     }
+    return ok;
 }
 
 } // namespace
@@ -287,7 +260,7 @@ int main(int argc, char** argv)
 {
     signal(SIGPIPE, SIG_IGN);
     const bool check_only = argc > 1 && std::strcmp(argv[1], "--check") == 0;
-    if (!check(check_only ? 20000 : 100000))
+    if (!check(check_only ? 20000 : 100000) || !huge_lines_in_flat_memory())
         return 1;
     if (check_only)
         return 0;
@@ -303,7 +276,5 @@ int main(int argc, char** argv)
          {{"C loop over read/write", in_bench("baseline_quotient")}, {"quotient", in_programs("quotient")},
           {"iostream port", in_bench("iostream_quotient")}},
          turns, 7);
-
-    peak_memory_by_input_size();
     return 0;
 }

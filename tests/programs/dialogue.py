@@ -1,4 +1,6 @@
-"""Shared helpers: where the programs are, and how their texts look on the wire."""
+"""The nine programs as their manual describes them: their texts, and a model
+of what each writes, and with what exit status it ends, for a given input.
+Every process test checks the programs against this one model."""
 import os
 import subprocess
 
@@ -20,12 +22,40 @@ def run(name, given, timeout=20):
     return done.stdout, done.returncode
 
 
-# ---- the walks, as the manual describes them ----------------------------------
+# ---- the texts ------------------------------------------------------------------
 
+REPORT = "\nIhre Position ist %d, %d"
+DRAGONS_REPORT = "\n" + REPORT
 PROMPT = "\nDrücken Sie eine Richtungstaste (n, s, o, w): "
+GOODBYE = "Beenden\n"
 RETRY = "Noch einmal versuchen\n"
 WARNING = "\nVorsicht: Hier lauern Drachen"
 FOUND = "\nSie haben den Schatz gefunden"
+
+GREATER = "Diese Zahl ist grösser als 100\n"
+THRESHOLD = {  # program: (prompt, report when greater than 100, report otherwise)
+    "limit": ("Geben Sie eine Zahl ein: ", GREATER, ""),
+    "limitecho": ("Geben Sie ein Zahl ein: ", "Die Zahl %d ist grösser als 100\n", ""),
+    "limitboth": ("\nGeben Sie eine Zahl ein: ", GREATER, "Diese Zahl ist nicht grösser als 100\n"),
+}
+PLATTERS_PROMPT = "\nGeben Sie 33, 45, oder 75 ein: "
+SPEEDS = {33: "LP-Album\n", 45: "Single-Auswahl\n", 75: "Schellackplatte\n"}
+
+DIVIDEND = "Geben Sie den Dividend ein: "
+DIVISOR = "Geben Sie den Divisor ein: "
+REFUSED = "Divisor nicht zulässig!\n"
+RESULT = "Der Quotient ist %d , Der Rest ist %d"
+AGAIN = "\nNoch einmal? (j/n): "
+
+
+def prompt_of(program):
+    """The first thing a program writes."""
+    if program == "platters":
+        return PLATTERS_PROMPT
+    return THRESHOLD[program][0]
+
+
+# ---- the walks ------------------------------------------------------------------
 MOVES = {ord("n"): (0, -1), ord("s"): (0, 1), ord("o"): (1, 0), ord("w"): (-1, 0)}
 ENTER = 13
 
@@ -89,11 +119,11 @@ def walk(program, keys):
     out = Transcript()
     for count in range(len(keys) + 1):
         if program == "dragons":
-            out.text("\n\nIhre Position ist %d, %d" % (x, y))
+            out.text(DRAGONS_REPORT % (x, y))
             if x < 5 or x > 15:
                 out.text(WARNING)
         else:
-            out.text("\nIhre Position ist %d, %d" % (x, y))
+            out.text(REPORT % (x, y))
         out.text(PROMPT)
         if count == len(keys):
             return out.data, 1
@@ -103,7 +133,7 @@ def walk(program, keys):
             x, y = wrap(x + MOVES[key][0]), wrap(y + MOVES[key][1])
         elif key == ENTER:
             if program == "compass":
-                out.text("Beenden\n")
+                out.text(GOODBYE)
         elif program == "compass":
             out.text(RETRY)
         if program == "treasure" and (x, y) == (7, 11):
@@ -113,7 +143,7 @@ def walk(program, keys):
             return out.data, 0
 
 
-# ---- the number programs, as the manual describes them ----------------------
+# ---- the number programs ----------------------------------------------------------
 
 class Reader:
     """Extractions by the console's rules, over the whole input at once."""
@@ -165,29 +195,28 @@ def signed(value, bits):
     return value - 2**bits if value >= 2**(bits - 1) else value
 
 
-THRESHOLD = {
-    "limit": ("Geben Sie eine Zahl ein: ", "Diese Zahl ist grösser als 100\n", ""),
-    "limitecho": ("Geben Sie ein Zahl ein: ", "Die Zahl %d ist grösser als 100\n", ""),
-    "limitboth": ("\nGeben Sie eine Zahl ein: ", "Diese Zahl ist grösser als 100\n",
-                  "Diese Zahl ist nicht grösser als 100\n"),
-}
-SPEEDS = {33: "LP-Album\n", 45: "Single-Auswahl\n", 75: "Schellackplatte\n"}
+def whole_number(given):
+    """The Whole number that a program reads from `given`, or None when there is none."""
+    value = Reader(given).number()
+    return None if value is None else signed(value, 16)
 
 
 def decision(program, given):
     """The output and exit status of limit, limitecho, limitboth or platters for `given`."""
-    value = Reader(given).number()
+    x = whole_number(given)
+    if x is None:
+        return wire(prompt_of(program)), 1
     if program == "platters":
-        prompt = "\nGeben Sie 33, 45, oder 75 ein: "
-        if value is None:
-            return wire(prompt), 1
-        return wire(prompt + SPEEDS.get(signed(value, 16), "")), 0
+        return wire(PLATTERS_PROMPT + SPEEDS.get(x, "")), 0
     prompt, greater, other = THRESHOLD[program]
-    if value is None:
-        return wire(prompt), 1
-    x = signed(value, 16)
     report = (greater % x if "%d" in greater else greater) if x > 100 else other
     return wire(prompt + report), 0
+
+
+def divide(dividend, divisor):
+    """Quotient and remainder of a signed 32-bit division truncated toward zero."""
+    q = abs(dividend) // abs(divisor) * (1 if (dividend < 0) == (divisor < 0) else -1)
+    return signed(q, 32), dividend - q * divisor
 
 
 def quotient(given):
@@ -196,21 +225,20 @@ def quotient(given):
     out = []
     answer = ord("j")
     while True:
-        out.append("Geben Sie den Dividend ein: ")
+        out.append(DIVIDEND)
         dividend = reader.number()
         if dividend is None:
             return wire("".join(out)), 1
-        out.append("Geben Sie den Divisor ein: ")
+        out.append(DIVISOR)
         divisor = reader.number()
         if divisor is None:
             return wire("".join(out)), 1
         dividend, divisor = signed(dividend, 32), signed(divisor, 32)
         if divisor == 0:
-            out.append("Divisor nicht zulässig!\n")
+            out.append(REFUSED)
         else:
-            q = abs(dividend) // abs(divisor) * (1 if (dividend < 0) == (divisor < 0) else -1)
-            out.append("Der Quotient ist %d , Der Rest ist %d" % (signed(q, 32), dividend - q * divisor))
-            out.append("\nNoch einmal? (j/n): ")
+            out.append(RESULT % divide(dividend, divisor))
+            out.append(AGAIN)
             answer = reader.character()
             if answer is None:
                 return wire("".join(out)), 1

@@ -1,23 +1,7 @@
 """limit, limitecho, limitboth and platters with piped input: exact bytes and exit status."""
 import unittest
 
-from dialogue import run, wire
-
-GREATER = "Diese Zahl ist grösser als 100\n"
-NOT_GREATER = "Diese Zahl ist nicht grösser als 100\n"
-PROMPTS = {
-    "limit": "Geben Sie eine Zahl ein: ",
-    "limitecho": "Geben Sie ein Zahl ein: ",
-    "limitboth": "\nGeben Sie eine Zahl ein: ",
-    "platters": "\nGeben Sie 33, 45, oder 75 ein: ",
-}
-
-
-def report(program, shown):
-    """What each threshold program writes after its prompt for the number `shown` (a Whole number)."""
-    if shown > 100:
-        return "Die Zahl %d ist grösser als 100\n" % shown if program == "limitecho" else GREATER
-    return NOT_GREATER if program == "limitboth" else ""
+from dialogue import PLATTERS_PROMPT, SPEEDS, THRESHOLD, expected, prompt_of, run, whole_number, wire
 
 
 class ThresholdReports(unittest.TestCase):
@@ -31,36 +15,40 @@ class ThresholdReports(unittest.TestCase):
     ]
 
     def test_each_entry_in_each_program(self):
-        for program in ("limit", "limitecho", "limitboth"):
-            for given, shown in self.ENTRIES:
+        for given, shown in self.ENTRIES:
+            self.assertEqual(whole_number(given), shown, given[:20])
+            for program in THRESHOLD:
                 with self.subTest(program=program, given=given[:20]):
-                    out, status = run(program, given)
-                    self.assertEqual(out, wire(PROMPTS[program] + report(program, shown)))
-                    self.assertEqual(status, 0)
+                    self.assertEqual(run(program, given), expected(program, given))
+
+    def test_the_reports_either_side_of_100(self):
+        cases = [("limit", b"101\n", "Diese Zahl ist grösser als 100\n"), ("limit", b"100\n", ""),
+                 ("limitecho", b"150\n", "Die Zahl 150 ist grösser als 100\n"), ("limitecho", b"-5\n", ""),
+                 ("limitboth", b"101\n", "Diese Zahl ist grösser als 100\n"),
+                 ("limitboth", b"100\n", "Diese Zahl ist nicht grösser als 100\n")]
+        for program, given, report in cases:
+            with self.subTest(program=program, given=given):
+                self.assertEqual(run(program, given), (wire(prompt_of(program) + report), 0))
 
     def test_no_number_ends_with_status_1_after_the_prompt(self):
         for program in ("limit", "limitecho", "limitboth", "platters"):
             for given in (b"", b"abc\n", b"\n\n\n", b"-\n", b"0x\n", b"+ 5\n", b"\x00150\n"):
                 with self.subTest(program=program, given=given):
-                    out, status = run(program, given)
-                    self.assertEqual(out, wire(PROMPTS[program]))
-                    self.assertEqual(status, 1)
+                    self.assertEqual(run(program, given), (wire(prompt_of(program)), 1))
 
 
 class RecordSpeeds(unittest.TestCase):
     CASES = [
-        (b"33\n", "LP-Album\n"), (b"45\n", "Single-Auswahl\n"), (b"75\n", "Schellackplatte\n"),
-        (b"33.3\n", "LP-Album\n"), (b"+45\n", "Single-Auswahl\n"), (b"45 33\n", "Single-Auswahl\n"),
-        (b"041\n", "LP-Album\n"), (b"075\n", ""), (b"65569\n", "LP-Album\n"), (b"65611\n", "Schellackplatte\n"),
-        (b"\n\n33\n", "LP-Album\n"), (b"0x4b\n", "Schellackplatte\n"),
-    ] + [(b"%d\n" % n, "") for n in (32, 34, 44, 46, 74, 76, 78, 0, -33, 1000)]
+        (b"33\n", 33), (b"45\n", 45), (b"75\n", 75), (b"33.3\n", 33), (b"+45\n", 45), (b"45 33\n", 45),
+        (b"041\n", 33), (b"075\n", 61), (b"65569\n", 33), (b"65611\n", 75), (b"\n\n33\n", 33), (b"0x4b\n", 75),
+    ] + [(b"%d\n" % n, n) for n in (32, 34, 44, 46, 74, 76, 78, 0, -33, 1000)]
 
     def test_speeds(self):
-        for given, answer in self.CASES:
+        for given, speed in self.CASES:
             with self.subTest(given=given):
-                out, status = run("platters", given)
-                self.assertEqual(out, wire(PROMPTS["platters"] + answer))
-                self.assertEqual(status, 0)
+                self.assertEqual(whole_number(given), speed)
+                self.assertEqual(run("platters", given), (wire(PLATTERS_PROMPT + SPEEDS.get(speed, "")), 0))
+                self.assertEqual(run("platters", given), expected("platters", given))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,11 @@
-"""Ends and faults: the input ending at every byte, arbitrary bytes, output
-that is refused, and a line of a gigabyte."""
+"""Ends and faults: the input ending at every byte, arbitrary bytes, and
+output that is refused. (A line of a gigabyte is the benchmark's check.)"""
 import os
 import random
 import subprocess
-import tempfile
 import unittest
 
-from dialogue import BIN, PROGRAMS, expected, program, run, wire
+from dialogue import PROGRAMS, expected, program, run
 
 SESSIONS = {
     "compass": b"nxwo\x1bs\r", "dragons": b"wwwwwwno\r", "treasure": b"wwwws\ro",
@@ -63,48 +62,6 @@ class RefusedOutput(unittest.TestCase):
                 done = subprocess.run([program(name)], input=given, stdout=write_end, timeout=20, check=False)
                 os.close(write_end)
                 self.assertEqual(done.returncode, -13)
-
-
-GIB = 1 << 30
-
-
-class HugeLine(unittest.TestCase):
-    """One line far larger than memory would hold, through a pipe."""
-
-    def run_measured(self, name, head, filler, length, tail):
-        launcher = os.path.join(os.environ.get("BENCH_DIR", os.path.join(BIN, "..", "bench")), "launch")
-        with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
-            child = subprocess.Popen([launcher, program(name)], stdin=subprocess.PIPE, stdout=out_file,
-                                     stderr=err_file)
-            try:
-                child.stdin.write(head)
-                block = filler * (1 << 20)
-                for _ in range(length >> 20):
-                    child.stdin.write(block)
-                child.stdin.write(tail)
-                child.stdin.close()
-            except BrokenPipeError:
-                pass
-            child.wait(timeout=600)
-            out_file.seek(0)
-            err_file.seek(0)
-            out, err = out_file.read(), err_file.read()
-        peak = int(err.split()[-1])
-        return out, child.returncode, peak
-
-    def test_a_gigabyte_line_is_read_in_flat_memory(self):
-        cases = [("limit", b"", b" ", b"150\n", wire("Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\n")),
-                 ("quotient", b"", b"0", b"17 5\nn\n",
-                  wire("Geben Sie den Dividend ein: Geben Sie den Divisor ein: "
-                       "Der Quotient ist 3 , Der Rest ist 0\nNoch einmal? (j/n): "))]
-        for name, head, filler, tail, answer in cases:
-            with self.subTest(program=name):
-                small = self.run_measured(name, head, filler, 1 << 20, tail)
-                huge = self.run_measured(name, head, filler, GIB, tail)
-                print("%s: peak memory %d KiB for a 1 MiB line, %d KiB for a 1 GiB line" % (name, small[2], huge[2]))
-                self.assertEqual(huge[:2], (answer, 0))
-                self.assertEqual(small[:2], (answer, 0))
-                self.assertLessEqual(huge[2], small[2] + 1024)
 
 
 if __name__ == "__main__":

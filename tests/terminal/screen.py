@@ -2,12 +2,10 @@
 import os
 import shlex
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "programs"))
-from dialogue import program  # noqa: E402
+from dialogue import program
 
 
 class Screen:

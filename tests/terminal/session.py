@@ -11,12 +11,10 @@ import select
 import signal
 import struct
 import subprocess
-import sys
 import termios
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "programs"))
-from dialogue import program  # noqa: E402
+from dialogue import program
 
 
 def stty_g(fd):

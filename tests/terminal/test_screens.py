@@ -1,10 +1,12 @@
 """What the screen of a real terminal emulator shows, prompt by prompt."""
 import unittest
 
+import dialogue
 from screen import Screen
 
-PROMPT = "Drücken Sie eine Richtungstaste (n, s, o, w): "
-RETRY = "Noch einmal versuchen"
+# The texts as the screen shows them, without the line ends around them.
+PROMPT = dialogue.PROMPT.lstrip("\n")
+RETRY = dialogue.RETRY.rstrip("\n")
 
 
 class ScreenTest(unittest.TestCase):
