@@ -1,5 +1,6 @@
 #include "console/input.h"
 
+#include "console/codepage.h"
 #include "console/stream_access.h"
 #include "console/sys.h"
 
@@ -122,13 +123,38 @@ bool Input::read_number(std::uint32_t& value)
     return true;
 }
 
+bool Input::from_terminal()
+{
+    if (source_ == Source::unknown)
+        source_ = sys::is_terminal(fd_) ? Source::terminal : Source::stream;
+    return source_ == Source::terminal;
+}
+
+// A terminal sends a typed character in UTF-8; it is one Character, as the
+// same key is one code on the old console. A byte that cannot continue it
+// stays for the next extraction.
+unsigned char Input::rest_of_typed_character(unsigned char lead)
+{
+    codepage::Utf8 character;
+    if (!character.start(lead))
+        return '?';
+    while (!character.complete()) {
+        const int next = peek();
+        if (next < 0 || !character.take(static_cast<unsigned char>(next)))
+            return '?';
+        ++pos_;
+    }
+    return character.code();
+}
+
 bool Input::read_character(unsigned char& character)
 {
     const int c = skip_white_space();
     if (c < 0)
         return false;
     ++pos_;
-    character = static_cast<unsigned char>(c);
+    const unsigned char byte = static_cast<unsigned char>(c);
+    character = byte >= 0x80 && from_terminal() ? rest_of_typed_character(byte) : byte;
     return true;
 }
 

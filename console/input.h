@@ -32,7 +32,8 @@ public:
     Input& operator>>(std::int16_t& number);
     // Reads a Long whole number: the number typed modulo 2^32.
     Input& operator>>(std::int32_t& number);
-    // Reads a Character: the next byte that is no white space.
+    // Reads a Character: the next character that is no white space; from a
+    // terminal a whole typed character as its code page 437 code, else one byte.
     Input& operator>>(std::int8_t& character);
 
 private:
@@ -41,8 +42,10 @@ private:
     // A number as the rules say; false when there is none (the byte that
     // is no digit stays unread).
     bool read_number(std::uint32_t& value);
-    // The next byte that is no white space; false at the end of input.
+    // The next character that is no white space; false at the end of input.
     bool read_character(unsigned char& character);
+    unsigned char rest_of_typed_character(unsigned char lead);
+    bool from_terminal();
     // One byte; -1 at the end of input.
     int get_byte();
     int peek();
@@ -52,12 +55,16 @@ private:
     // Drops what is held and forgets the end of input.
     void reset()
     {
+        source_ = Source::unknown;
         at_end_ = false;
         pos_ = end_ = 0;
     }
 
+    enum class Source : unsigned char { unknown, terminal, stream };
+
     int fd_;
     unsigned char* buf_;
+    Source source_ = Source::unknown;
     bool at_end_ = false;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

@@ -40,6 +40,12 @@ constexpr Named function_key(unsigned offset)
 // Alt, and Alt before Shift, as on the PC.
 enum class Modifier : unsigned char { none, shift, ctrl, alt };
 
+// Keys that give 0 and a scan code only with a modifier.
+constexpr unsigned char shift_tab = 15;
+constexpr unsigned char alt_backspace = 14;
+constexpr unsigned char alt_enter = 28;
+constexpr unsigned char alt_tab = 165;
+
 // The scan code of a named key with a modifier.
 unsigned char scan_code(Named key, Modifier modifier);
 

@@ -127,7 +127,16 @@ bool KeySequences::step_escape(unsigned char byte)
         begin_parameters(byte == '[' ? State::csi : State::ss3);
         return true;
     }
-    if (byte == 0x1b) { // Escape twice: the first stands alone
+    // A terminal that sends Alt as Escape: Alt with Backspace, Enter or Tab.
+    if (static_cast<int>(byte) == erase_)
+        return finish(extended(pc_keys::alt_backspace));
+    if (byte == '\r')
+        return finish(extended(pc_keys::alt_enter));
+    if (byte == '\t')
+        return finish(extended(pc_keys::alt_tab));
+    // Before any other control byte (a second Escape too) Escape stands
+    // alone, and the byte is the next key.
+    if (byte < 0x20 || byte == 0x7f) {
         finish(single(27));
         return false;
     }
@@ -206,7 +215,7 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
         else if (params_[0] <= 1)
             named = named_of_letter(final_byte);
         if (final_byte == 'Z' && param_count_ == 0)
-            return finish(extended(15)); // Shift-Tab
+            return finish(extended(pc_keys::shift_tab));
     } else {
         if (param_count_ >= 1)
             modifier = params_[param_count_ >= 2 ? 1 : 0];

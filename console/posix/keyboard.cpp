@@ -13,14 +13,35 @@
 
 namespace console::keyboard {
 
+// The echo must reach the terminal the keys come from: standard input when
+// it is open for writing; else another descriptor on that terminal; else the
+// controlling terminal (as for `compass < /dev/tty`).
+static int echo_target()
+{
+    if (sys::is_writable(STDIN_FILENO))
+        return STDIN_FILENO;
+    static constexpr int others[] = {STDOUT_FILENO, STDERR_FILENO};
+    for (int fd : others) {
+        if (sys::same_terminal(fd, STDIN_FILENO) && sys::is_writable(fd))
+            return fd;
+    }
+    return sys::open_controlling_terminal();
+}
+
+static void set_up()
+{
+    const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
+    state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
+    state.echo.fd = echo_target();
+    state.echo.shares_output = state.echo.fd >= 0 && sys::same_terminal(STDOUT_FILENO, state.echo.fd);
+}
+
 bool present()
 {
     const bool first = !state.terminal.looked;
     const bool at_terminal = terminal::enter_key_mode();
-    if (first && at_terminal) {
-        const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
-        state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
-    }
+    if (first && at_terminal)
+        set_up();
     return at_terminal;
 }
 
@@ -70,10 +91,16 @@ unsigned char read_code()
 void echo(unsigned char code)
 {
     // Straight to the terminal the keys come from, not through cout: the
-    // echo is the screen's, wherever standard output goes.
-    const Echo shown = echo_of(code, StreamAccess::column(cout), true);
-    sys::write_all(STDIN_FILENO, shown.bytes, shown.count);
-    StreamAccess::set_column(cout, shown.column);
+    // echo is the screen's, wherever standard output goes. The screen's
+    // column is cout's when cout writes to that screen, else the echo's own.
+    EchoState& e = state.echo;
+    const Echo shown = echo_of(code, e.shares_output ? StreamAccess::column(cout) : e.column, true);
+    if (e.fd >= 0)
+        sys::write_all(e.fd, shown.bytes, shown.count);
+    if (e.shares_output)
+        StreamAccess::set_column(cout, shown.column);
+    else
+        e.column = shown.column;
 }
 
 } // namespace console::keyboard

@@ -19,10 +19,18 @@ struct TerminalState {
     termios key_settings = {};
 };
 
+// Where the echo goes, and the column of the screen it goes to.
+struct EchoState {
+    int fd = -1;                   // the terminal the keys come from, open for writing
+    bool shares_output = false;    // cout writes to the same terminal
+    unsigned column = 0;           // the screen's column, when cout does not write there
+};
+
 struct State {
     TerminalState terminal;
     KeySequences keys;
     int second_code = -1; // the scan code still due from the last key
+    EchoState echo;
 };
 
 extern State state;

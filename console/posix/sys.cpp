@@ -1,11 +1,24 @@
 #include "console/posix/sys.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace console::sys {
 
-Calls calls = {::read, ::write, ::poll, ::isatty, ::tcgetattr, ::tcsetattr, ::sigaction, ::sigprocmask, ::raise};
+Calls calls = {::read,  ::write, ::poll,      ::isatty,      ::tcgetattr, ::tcsetattr,
+               ::fcntl, ::fstat, ::open,      ::sigaction,   ::sigprocmask, ::raise};
+
+static bool wait_for(int fd, short events)
+{
+    pollfd p = {fd, events, 0};
+    for (;;) {
+        if (calls.poll(&p, 1, -1) >= 0)
+            return (p.revents & (POLLERR | POLLNVAL)) == 0;
+        if (errno != EINTR)
+            return false;
+    }
+}
 
 std::size_t read(int fd, void* buf, std::size_t n)
 {
@@ -13,19 +26,14 @@ std::size_t read(int fd, void* buf, std::size_t n)
         const ssize_t got = calls.read(fd, buf, n);
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (errno != EINTR)
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking input left by the caller is no end: wait for a
+            // byte. Its flags stay, since other processes share them.
+            if (!wait_for(fd, POLLIN))
+                return 0;
+        } else if (errno != EINTR) {
             return 0; // EIO from a hung-up terminal is an end like any other
-    }
-}
-
-static bool wait_writable(int fd)
-{
-    pollfd p = {fd, POLLOUT, 0};
-    for (;;) {
-        if (calls.poll(&p, 1, -1) >= 0)
-            return (p.revents & (POLLERR | POLLNVAL)) == 0;
-        if (errno != EINTR)
-            return false;
+        }
     }
 }
 
@@ -41,7 +49,7 @@ void write_all(int fd, const void* buf, std::size_t n)
             continue;
         } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // A non-blocking output inherited from the caller: wait, don't spin.
-            if (!wait_writable(fd))
+            if (!wait_for(fd, POLLOUT))
                 return;
         } else {
             return;
@@ -64,6 +72,28 @@ bool wait_readable(int fd, int timeout_ms)
 bool is_terminal(int fd)
 {
     return calls.isatty(fd) == 1;
+}
+
+bool is_writable(int fd)
+{
+    const int flags = calls.fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+bool same_terminal(int fd, int other)
+{
+    struct stat one = {}, two = {};
+    return is_terminal(fd) && is_terminal(other) && calls.fstat(fd, &one) == 0 && calls.fstat(other, &two) == 0 &&
+           one.st_rdev == two.st_rdev;
+}
+
+int open_controlling_terminal()
+{
+    for (;;) {
+        const int fd = calls.open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
 }
 
 bool get_settings(int fd, termios& settings)

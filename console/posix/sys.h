@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstddef>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -24,6 +25,9 @@ struct Calls {
     int (*isatty)(int fd);
     int (*tcgetattr)(int fd, termios* settings);
     int (*tcsetattr)(int fd, int action, const termios* settings);
+    int (*fcntl)(int fd, int command, ...);
+    int (*fstat)(int fd, struct stat* status);
+    int (*open)(const char* path, int flags, ...);
     int (*sigaction)(int sig, const struct sigaction* action, struct sigaction* old);
     int (*sigprocmask)(int how, const sigset_t* set, sigset_t* old);
     int (*raise)(int sig);
@@ -33,6 +37,15 @@ extern Calls calls;
 
 // Waits until fd has a byte to read; false when timeout_ms passed first.
 bool wait_readable(int fd, int timeout_ms);
+
+// Tells whether fd is open for writing.
+bool is_writable(int fd);
+
+// Tells whether two descriptors are open on the same terminal.
+bool same_terminal(int fd, int other);
+
+// Opens the controlling terminal for writing; -1 when there is none.
+int open_controlling_terminal();
 
 // Reads a terminal's settings; false when it has none.
 bool get_settings(int fd, termios& settings);

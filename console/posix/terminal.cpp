@@ -1,10 +1,12 @@
 // Key mode on a POSIX terminal: no line editing, no echo by the system, no
 // signal or flow-control keys and no CR to LF mapping; output processing
 // stays as it was. Every way out of the program puts the terminal's own
-// settings back: return from main, exit, the end of input, and death by
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (the program then dies by that
-// same signal). SIGTSTP gives the terminal back before the program stops,
-// SIGCONT takes key mode up again. Keys typed ahead are never discarded.
+// settings back: return from main, exit, the end of input, and death by any
+// signal whose default action ends the process (the program then dies by
+// that same signal). SIGTSTP gives the terminal back before the program
+// stops; SIGCONT puts key mode back, whatever stopped the program and
+// whatever the shell did to the terminal meanwhile. Keys typed ahead are
+// never discarded.
 #include "console/terminal.h"
 
 #include "console/posix/state.h"
@@ -24,12 +26,18 @@ void reset_state()
 
 namespace terminal {
 
+// The flag is set before the switch and cleared after the switch back, so
+// that a signal at any moment between finds the terminal to restore.
+static void put_key_mode()
+{
+    state.terminal.active = 1;
+    sys::put_settings(STDIN_FILENO, state.terminal.key_settings);
+}
+
 static void take_up_key_mode()
 {
-    if (state.terminal.wanted && !state.terminal.active) {
-        sys::put_settings(STDIN_FILENO, state.terminal.key_settings);
-        state.terminal.active = 1;
-    }
+    if (state.terminal.wanted && !state.terminal.active)
+        put_key_mode();
 }
 
 static void give_back_terminal()
@@ -79,7 +87,8 @@ static void on_stop_signal(int)
 static void on_continue_signal(int)
 {
     const int saved_errno = errno;
-    take_up_key_mode();
+    if (state.terminal.wanted)
+        put_key_mode();
     errno = saved_errno;
 }
 
@@ -90,11 +99,27 @@ static void catch_unless_ignored(int sig, void (*handler)(int))
         sys::set_handler(sig, handler);
 }
 
+// The signals whose default action does not end the process: it stops,
+// goes on or ignores them. SIGKILL and SIGSTOP cannot be caught.
+static bool ends_the_process(int sig)
+{
+    switch (sig) {
+    case SIGKILL: case SIGSTOP: case SIGTSTP: case SIGTTIN: case SIGTTOU:
+    case SIGCONT: case SIGCHLD: case SIGURG: case SIGWINCH:
+        return false;
+    default:
+        return true;
+    }
+}
+
 static void install_handlers()
 {
-    static constexpr int fatal[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-    for (int sig : fatal)
-        catch_unless_ignored(sig, on_fatal_signal);
+    // Real-time signals included; those the C library keeps for itself
+    // refuse a handler, and that is all.
+    for (int sig = 1; sig <= SIGRTMAX; ++sig) {
+        if (ends_the_process(sig))
+            catch_unless_ignored(sig, on_fatal_signal);
+    }
     catch_unless_ignored(SIGTSTP, on_stop_signal);
     sys::set_handler(SIGCONT, on_continue_signal);
 }

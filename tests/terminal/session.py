@@ -23,11 +23,16 @@ def stty_g(fd):
 
 
 class Session:
-    def __init__(self, name, rows=30, cols=100, stdout=None):
-        """`stdout`: a file descriptor for standard output instead of the terminal."""
+    def __init__(self, name, rows=30, cols=100, stdout=None, stderr=None, read_only_stdin=False, nonblocking=False,
+                 file_size_limit=None):
+        """`stdout`, `stderr`: file descriptors instead of the terminal; `read_only_stdin`:
+        standard input the terminal opened for reading only (as `< /dev/tty` does);
+        `nonblocking`: standard input's file description left non-blocking;
+        `file_size_limit`: the largest file the program may write, in bytes."""
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.before = stty_g(self.slave)
+        self.line_mode = termios.tcgetattr(self.slave)
         self.output = b""
         reports_r, reports_w = os.pipe()
         self.leader = os.fork()
@@ -35,17 +40,17 @@ class Session:
             try:
                 os.close(reports_r)
                 os.close(self.master)
-                self._lead(program(name), reports_w, stdout)
+                self._lead(program(name), reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit)
             finally:
                 os._exit(127)
         os.close(reports_w)
         self.reports = os.fdopen(reports_r, "r")
         self.pid = int(self.reports.readline())
 
-    def _lead(self, path, reports_w, stdout):
-        # Only the terminal, the report pipe and the chosen output stay open:
+    def _lead(self, path, reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit):
+        # Only the terminal, the report pipe and the chosen outputs stay open:
         # a pipe end held here would keep a reader alive that the test let go.
-        keep = sorted({self.slave, reports_w} | ({stdout} if stdout is not None else set()))
+        keep = sorted({self.slave, reports_w} | {fd for fd in (stdout, stderr) if fd is not None})
         low = 3
         for fd in keep:
             os.closerange(low, fd)
@@ -59,14 +64,23 @@ class Session:
         if child == 0:
             os.setpgid(0, 0)
             os.tcsetpgrp(self.slave, os.getpgrp())
-            # As a shell starts a program: every signal at its default (Python ignores SIGPIPE).
-            for sig in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE):
+            # As a shell starts a program: every signal at its default (Python
+            # ignores SIGPIPE and SIGXFSZ).
+            for sig in (signal.SIGTTOU, signal.SIGHUP, signal.SIGPIPE, signal.SIGXFSZ):
                 signal.signal(sig, signal.SIG_DFL)
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT leaves no core behind
             for fd in (0, 1, 2):
                 os.dup2(self.slave, fd)
+            if read_only_stdin:
+                os.dup2(os.open(os.ttyname(self.slave), os.O_RDONLY), 0)
             if stdout is not None:
                 os.dup2(stdout, 1)
+            if stderr is not None:
+                os.dup2(stderr, 2)
+            if nonblocking:
+                os.set_blocking(0, False)
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
             os.execv(path, [path])
         os.setpgid(child, child)
         os.write(reports_w, b"%d\n" % child)

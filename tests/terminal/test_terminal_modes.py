@@ -5,6 +5,7 @@ control; `stty -g` before and after must agree."""
 import fcntl
 import os
 import signal
+import tempfile
 import termios
 import unittest
 
@@ -12,11 +13,16 @@ from session import Session, stty_g
 
 KEY_PROGRAMS = ("compass", "dragons", "treasure", "shades")
 FATAL = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE)
+# Every other signal whose default action ends the process, faults included.
+ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
+              signal.SIGXFSZ, signal.SIGPWR, signal.SIGSYS, signal.SIGSTKFLT, signal.SIGIO, signal.SIGSEGV,
+              signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP, signal.SIGRTMIN,
+              signal.SIGRTMIN + 5, signal.SIGRTMAX)
 
 
 class TerminalModes(unittest.TestCase):
-    def start(self, name, stdout=None):
-        session = Session(name, stdout=stdout)
+    def start(self, name, **options):
+        session = Session(name, **options)
         self.addCleanup(session.close)
         session.wait_for_key_mode()
         return session
@@ -40,6 +46,79 @@ class TerminalModes(unittest.TestCase):
                     os.kill(session.pid, sig)
                     self.assertEqual(session.report(), "signal %d" % sig)
                     self.assertEqual(session.settings(), session.before)
+
+    def test_death_by_any_signal_that_ends_the_process_restores_the_terminal(self):
+        for name in ("compass", "shades"):
+            for sig in ALSO_FATAL:
+                with self.subTest(program=name, signal=signal.strsignal(sig)):
+                    session = self.start(name)
+                    os.kill(session.pid, sig)
+                    self.assertEqual(session.report(), "signal %d" % sig)
+                    self.assertEqual(session.settings(), session.before)
+
+    def test_a_write_beyond_the_file_size_limit_restores_the_terminal(self):
+        # (ulimit -f 0; compass > out): the program's own write raises SIGXFSZ,
+        # at its first flush, right after it has put the terminal into key mode.
+        with tempfile.TemporaryFile() as out:
+            session = Session("compass", stdout=out.fileno(), file_size_limit=0)
+            self.addCleanup(session.close)
+            self.assertEqual(session.report(), "signal %d" % signal.SIGXFSZ)
+            self.assertEqual(session.settings(), session.before)
+
+    def test_a_stop_it_cannot_catch_then_the_shells_line_mode_then_a_continue(self):
+        for name in ("compass", "dragons", "treasure"):
+            with self.subTest(program=name):
+                session = self.start(name)
+                os.kill(session.pid, signal.SIGSTOP)
+                self.assertEqual(session.report(), "stopped %d" % signal.SIGSTOP)
+                # The shell takes the terminal and puts its own line mode on it.
+                termios.tcsetattr(session.slave, termios.TCSANOW, session.line_mode)
+                os.kill(session.pid, signal.SIGCONT)
+                self.assertEqual(session.report(), "continued")
+                session.wait_for_key_mode()
+                session.type(b"n")
+                session.wait_for_output(b"Ihre Position ist 10, 9")  # a key, without Enter
+                session.type(b"\r")  # Enter is 13 again, and ends the walk
+                self.assertEqual(session.report(), "exit 0")
+                self.assertEqual(session.settings(), session.before)
+
+    def test_standard_input_left_non_blocking(self):
+        for name in KEY_PROGRAMS:
+            with self.subTest(program=name):
+                session = Session(name, nonblocking=True)
+                self.addCleanup(session.close)
+                session.wait_for_key_mode()
+                session.drain(0.2)  # the program waits: no end of input
+                session.type(b"\r")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertEqual(session.settings(), session.before)
+
+    def test_the_echo_reaches_the_terminal_when_standard_input_is_read_only(self):
+        # As `compass < /dev/tty`: standard input opened on the terminal for reading only.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            arrangements = [("output on the terminal", {}),
+                            ("output to a file, errors on the terminal", {"stdout": out.fileno()}),
+                            ("output and errors to files", {"stdout": out.fileno(), "stderr": err.fileno()})]
+            for what, descriptors in arrangements:
+                with self.subTest(what):
+                    session = self.start("compass", read_only_stdin=True, **descriptors)
+                    session.type(b"n")
+                    session.wait_for_output(b"n", timeout=2.0)
+                    session.type(b"\r")
+                    self.assertEqual(session.report(), "exit 0")
+                    shown = session.drain(0.1)
+                    if not descriptors:
+                        self.assertIn(b"(n, s, o, w): n\r", shown)
+                        self.assertIn(b"\rBeenden", shown)  # Enter's echo took the cursor back
+                    else:
+                        self.assertEqual(shown, b"n\r")     # the screen shows the echo alone
+
+    def test_backspace_counts_the_screens_column_when_output_goes_elsewhere(self):
+        with tempfile.TemporaryFile() as out:
+            session = self.start("compass", stdout=out.fileno())
+            session.type(b"x\x7f\x7f\r")
+            self.assertEqual(session.report(), "exit 0")
+            self.assertEqual(session.drain(0.1), b"x\b\r")
 
     def test_a_stop_gives_the_terminal_back_and_a_continue_takes_key_mode_up_again(self):
         for name in KEY_PROGRAMS:

@@ -7,6 +7,7 @@
 #include "console/stream_access.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <csignal>
 #include <cstring>
 #include <deque>
@@ -25,12 +26,20 @@ struct DefaultAction {
 
 // What the fake terminal on standard input delivers: chunks of bytes; between
 // two chunks, a wait for more times out.
+// Descriptors 0-2 are the standard ones, 3 the controlling terminal once opened.
 struct System {
     std::deque<std::string> chunks;
-    std::string written[3];
-    std::size_t write_calls[3] = {0, 0, 0};
-    bool terminal[3] = {false, false, false};
+    std::string written[4];
+    std::size_t write_calls[4] = {0, 0, 0, 0};
+    bool terminal[4] = {false, false, false, true};
+    int access[4] = {O_RDWR, O_RDWR, O_RDWR, O_WRONLY};
+    dev_t device[4] = {1, 1, 1, 1}; // the terminal each is open on
+    bool controlling_terminal = true;
+    int opened = 0;                 // descriptors opened
     int interrupts_before_read = 0; // EINTR this many times first
+    int blocks_before_read = 0;     // EAGAIN this many times first, each before a poll
+    int polls = 0;
+    int raise_on_settings_change = 0; // a signal that arrives right as the settings change
     int write_error = 0;            // every write fails with this errno
     termios settings = {};
     int settings_changes = 0;
@@ -47,6 +56,10 @@ inline ssize_t read(int, void* buf, std::size_t n)
     if (current->interrupts_before_read > 0) {
         --current->interrupts_before_read;
         errno = EINTR;
+        return -1;
+    }
+    if (current->blocks_before_read > current->polls) {
+        errno = EAGAIN;
         return -1;
     }
     if (n > current->largest_read)
@@ -76,6 +89,7 @@ inline ssize_t write(int fd, const void* buf, std::size_t n)
 
 inline int poll(pollfd* fds, nfds_t, int)
 {
+    ++current->polls;
     // Readable while the current chunk has bytes: a sequence split over reads
     // that follow each other closely.
     const bool ready = !current->chunks.empty() && !current->chunks.front().empty();
@@ -96,11 +110,40 @@ inline int tcgetattr(int, termios* settings)
     return 0;
 }
 
+inline int raise(int sig);
+
 inline int tcsetattr(int, int, const termios* settings)
 {
     current->settings = *settings;
     ++current->settings_changes;
+    if (const int sig = current->raise_on_settings_change) {
+        current->raise_on_settings_change = 0;
+        fake::raise(sig);
+    }
     return 0;
+}
+
+inline int fcntl(int fd, int command, ...)
+{
+    return command == F_GETFL ? current->access[fd] : 0;
+}
+
+inline int fstat(int fd, struct stat* status)
+{
+    *status = {};
+    status->st_mode = current->terminal[fd] ? S_IFCHR : S_IFIFO;
+    status->st_rdev = current->device[fd];
+    return 0;
+}
+
+inline int open(const char*, int, ...)
+{
+    if (!current->controlling_terminal) {
+        errno = ENXIO;
+        return -1;
+    }
+    ++current->opened;
+    return 3;
 }
 
 inline int sigaction(int sig, const struct sigaction* action, struct sigaction* old)
@@ -154,9 +197,9 @@ public:
     explicit Installed(System& system) : saved_(console::sys::calls)
     {
         current = &system;
-        console::sys::calls = {fake::read,      fake::write,     fake::poll,        fake::isatty,
-                               fake::tcgetattr, fake::tcsetattr, fake::sigaction,   fake::sigprocmask,
-                               fake::raise};
+        console::sys::calls = {fake::read,  fake::write, fake::poll,      fake::isatty,      fake::tcgetattr,
+                               fake::tcsetattr, fake::fcntl, fake::fstat, fake::open, fake::sigaction,
+                               fake::sigprocmask, fake::raise};
         fresh_start();
     }
     ~Installed()

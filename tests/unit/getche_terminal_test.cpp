@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fcntl.h>
 #include <string>
 
 namespace {
@@ -99,6 +101,157 @@ TEST_F(GetcheAtATerminal, AKeyCutByTheEndIsCompletedFirst)
     EXPECT_EQ(key(), 0);
     EXPECT_EQ(key(), 0);
     EXPECT_EXIT(key(), testing::ExitedWithCode(1), "");
+}
+
+} // namespace
+
+// ---- signals, the switch, and input that would block -------------------------
+
+namespace {
+
+termios line_mode()
+{
+    termios settings = {};
+    settings.c_lflag = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
+    settings.c_iflag = ICRNL | IXON;
+    settings.c_oflag = OPOST | ONLCR;
+    settings.c_cc[VERASE] = 127;
+    return settings;
+}
+
+bool in_line_mode(const termios& settings)
+{
+    return (settings.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG) && (settings.c_iflag & ICRNL);
+}
+
+// A terminal on all three standard descriptors, in the shell's line mode.
+struct AtATerminal {
+    AtATerminal()
+    {
+        system.terminal[0] = system.terminal[1] = system.terminal[2] = true;
+        system.settings = line_mode();
+    }
+    fake::System system;
+    fake::Installed installed{system};
+};
+
+TEST(TerminalSignals, EverySignalThatEndsTheProcessRestoresTheTerminalFirst)
+{
+    const int fatal[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                         SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+                         SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGRTMIN, SIGRTMAX};
+    for (int sig : fatal) {
+        SCOPED_TRACE(strsignal(sig));
+        AtATerminal t;
+        t.system.chunks = {"n"};
+        console::getche();
+        ASSERT_FALSE(in_line_mode(t.system.settings));
+        fake::raise(sig);
+        // The program dies by the same signal, with the terminal as it was.
+        ASSERT_EQ(t.system.default_actions.size(), 1u);
+        EXPECT_EQ(t.system.default_actions[0].sig, sig);
+        EXPECT_TRUE(in_line_mode(t.system.default_actions[0].settings));
+    }
+}
+
+TEST(TerminalSignals, SignalsThatDoNotEndTheProcessAndIgnoredOnesAreLeftAlone)
+{
+    AtATerminal t;
+    t.system.actions[SIGUSR1].sa_handler = SIG_IGN; // as nohup or a parent leaves it
+    t.system.chunks = {"n"};
+    console::getche();
+    EXPECT_EQ(t.system.actions[SIGUSR1].sa_handler, SIG_IGN);
+    for (int sig : {SIGCHLD, SIGWINCH, SIGURG, SIGTTIN, SIGTTOU})
+        EXPECT_EQ(t.system.actions[sig].sa_handler, SIG_DFL) << strsignal(sig);
+}
+
+TEST(TerminalSignals, ASignalRightAsKeyModeIsPutFindsTheTerminalToRestore)
+{
+    AtATerminal t;
+    t.system.raise_on_settings_change = SIGTERM;
+    t.system.chunks = {"n"};
+    console::getche();
+    ASSERT_EQ(t.system.default_actions.size(), 1u);
+    EXPECT_TRUE(in_line_mode(t.system.default_actions[0].settings));
+}
+
+TEST(TerminalSignals, AContinuePutsKeyModeBackWhateverHappenedMeanwhile)
+{
+    AtATerminal t;
+    t.system.chunks = {"n"};
+    console::getche();
+    // Stopped by a signal the program never saw; the shell put its line mode on.
+    t.system.settings = line_mode();
+    fake::raise(SIGCONT);
+    EXPECT_FALSE(in_line_mode(t.system.settings));
+    EXPECT_EQ(t.system.settings.c_cc[VMIN], 1);
+    console::terminal::restore();
+    fake::raise(SIGCONT); // after the end, a continue leaves the terminal alone
+    EXPECT_TRUE(in_line_mode(t.system.settings));
+}
+
+TEST(TerminalSignals, AStopGivesTheTerminalBackAndAContinueTakesKeyModeUp)
+{
+    AtATerminal t;
+    t.system.chunks = {"n"};
+    console::getche();
+    fake::raise(SIGTSTP);
+    ASSERT_EQ(t.system.default_actions.size(), 1u);
+    EXPECT_EQ(t.system.default_actions[0].sig, SIGTSTP);
+    EXPECT_TRUE(in_line_mode(t.system.default_actions[0].settings)); // while stopped
+    EXPECT_FALSE(in_line_mode(t.system.settings));                   // and after
+}
+
+TEST(NonBlockingInput, AKeyThatIsNotThereYetIsWaitedFor)
+{
+    AtATerminal t;
+    t.system.blocks_before_read = 3;
+    t.system.chunks = {"n"};
+    EXPECT_EQ(console::getche(), 'n');
+    EXPECT_GE(t.system.polls, 3);
+}
+
+// ---- where the echo goes -------------------------------------------------------
+
+TEST(EchoTerminal, TheEchoReachesTheTerminalTheKeysComeFrom)
+{
+    struct Case {
+        const char* what;
+        int stdin_access;
+        bool terminal_1, terminal_2;
+        dev_t device_1;
+        int echo_fd;
+    } const cases[] = {
+        {"standard input open for writing", O_RDWR, true, true, 1, 0},
+        {"read-only input, output on its terminal", O_RDONLY, true, true, 1, 1},
+        {"read-only input, output a file, errors on its terminal", O_RDONLY, false, true, 1, 2},
+        {"read-only input, output and errors files", O_RDONLY, false, false, 1, 3},
+        {"read-only input, output on another terminal", O_RDONLY, true, false, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtATerminal t;
+        t.system.access[0] = c.stdin_access;
+        t.system.terminal[1] = c.terminal_1;
+        t.system.terminal[2] = c.terminal_2;
+        t.system.device[1] = c.device_1;
+        t.system.chunks = {"n\r"};
+        console::getche();
+        console::getche();
+        for (int fd = 0; fd < 4; ++fd)
+            EXPECT_EQ(t.system.written[fd], fd == c.echo_fd ? "n\r" : "") << "descriptor " << fd;
+    }
+}
+
+TEST(EchoTerminal, BackspaceStopsAtTheScreensFirstColumnWhenOutputGoesElsewhere)
+{
+    AtATerminal t;
+    t.system.terminal[1] = false; // cout goes to a file; the screen shows only the echo
+    console::cout << "a long prompt: ";
+    t.system.chunks = {"x\x7f\x7f\x7f" "y"};
+    for (int i = 0; i < 5; ++i)
+        console::getche();
+    EXPECT_EQ(t.system.written[0], "x\by");
 }
 
 } // namespace

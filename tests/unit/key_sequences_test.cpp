@@ -146,6 +146,23 @@ TEST(KeyDecoder, EscapeAloneIsDecidedByThePause)
     });
 }
 
+TEST(KeyDecoder, EscapeBeforeAControlByteIsAltWithEnterBackspaceTabOrEscapeAlone)
+{
+    check({
+        {{"\x1b\r"}, {0, 28}},    // Alt-Enter
+        {{"\x1b\x7f"}, {0, 14}},  // Alt-Backspace: Escape and the erase byte
+        {{"\x1b\t"}, {0, 165}},   // Alt-Tab
+        {{"\x1b\x03"}, {27, 3}},  // Escape, then Ctrl-C: no byte is lost
+        {{"\x1b\x01"}, {27, 1}},
+        {{"\x1b\n"}, {27, 10}},
+        {{"\x1b\b"}, {27, 8}},    // ^H is no erase byte here
+        {{std::string("\x1b\0", 2)}, {27, 0}},
+        {{"\x1b\x03\r"}, {27, 3, 13}},
+        {{"\x1b\x1b\r"}, {27, 0, 28}},
+    });
+    check({{{"\x1b\b"}, {0, 14}}, {{"\x1b\x7f"}, {27, 127}}}, 8); // a terminal whose erase key is ^H
+}
+
 TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
 {
     check({
@@ -156,7 +173,6 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
         {{"\x1b[E\x1b[G"}, {0, 0, 0, 0}},
         {{"\x1bOp"}, {0, 0}},
         {{"\x1b,"}, {0, 0}},
-        {{"\x1b\x01"}, {0, 0}},
         {{"\x1b\xc3\xbc"}, {0, 0}},
         {{"\x1b["}, {0, 0}},
         {{"\x1b[1"}, {0, 0}},

@@ -86,10 +86,13 @@ struct Outcome {
     std::string rest;
 };
 
-Outcome read_case(const std::string& input, Target target, std::size_t chunk_size, int interrupts = 0)
+Outcome read_case(const std::string& input, Target target, std::size_t chunk_size, int interrupts = 0,
+                  bool terminal = false, int blocks = 0)
 {
     fake::System system;
     system.interrupts_before_read = interrupts;
+    system.terminal[0] = terminal;
+    system.blocks_before_read = blocks;
     for (std::size_t i = 0; i < input.size(); i += chunk_size)
         system.chunks.push_back(input.substr(i, chunk_size));
     fake::Installed installed(system);
@@ -167,6 +170,44 @@ TEST(NumberReader, AnInterruptedReadIsRetried)
     const Outcome got = read_case("123", Target::long_whole, 1, 3);
     EXPECT_TRUE(got.ok);
     EXPECT_EQ(got.value, 123);
+}
+
+TEST(NumberReader, AReadThatWouldBlockWaitsForInput)
+{
+    // Standard input left non-blocking by the caller: EAGAIN is no end.
+    for (Target target : {Target::long_whole, Target::character}) {
+        const Outcome got = read_case("7 ", target, 1, 0, false, 4);
+        EXPECT_TRUE(got.ok);
+        EXPECT_EQ(got.value, target == Target::character ? '7' : 7);
+        EXPECT_EQ(got.rest, " ");
+    }
+}
+
+TEST(CharacterReader, FromATerminalATypedCharacterIsOneCodePage437Code)
+{
+    struct {
+        const char* input;
+        bool terminal;
+        std::int32_t value; // as the signed Character holds it
+        const char* rest;
+    } const cases[] = {
+        {"\xc3\xbc\n", true, static_cast<std::int8_t>(129), "\n"},         // ü
+        {" \xc3\x9f", true, static_cast<std::int8_t>(225), ""},             // ß
+        {"\xe2\x82\xac\n", true, '?', "\n"},                             // € is not in the code page
+        {"\xc3" "x", true, '?', "x"},                                     // cut short: the byte stays
+        {"\xbc\n", true, '?', "\n"},                                      // a stray continuation byte
+        {"nein", true, 'n', "ein"},
+        {"\xc3\xbc\n", false, static_cast<std::int8_t>(0xc3), "\xbc\n"}, // from a pipe, one byte
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.input)) + (c.terminal ? " at a terminal" : " piped"));
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{1} << 20}) {
+            const Outcome got = read_case(c.input, Target::character, chunk, 0, c.terminal);
+            EXPECT_TRUE(got.ok);
+            EXPECT_EQ(got.value, c.value);
+            EXPECT_EQ(got.rest, c.rest);
+        }
+    }
 }
 
 TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
