@@ -32,7 +32,7 @@ void expect(bool holds)
 
 // The PC's extended codes: the second code of each key that has no character.
 const std::map<std::string, int> extended_codes = {
-    {"Shift-Tab", 15},
+    {"Alt-Backspace", 14}, {"Shift-Tab", 15}, {"Alt-Enter", 28}, {"Alt-Tab", 165},
     {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
     {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
     {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77},
@@ -178,8 +178,14 @@ private:
                 return {{0, 24}, i + 2}; // Alt-O
             return sequence_at(i + 2, false);
         }
-        if (c == 0x1b)
-            return {{27}, i + 1};
+        if (c == erase_)
+            return {{0, extended_codes.at("Alt-Backspace")}, i + 2};
+        if (c == '\r')
+            return {{0, extended_codes.at("Alt-Enter")}, i + 2};
+        if (c == '\t')
+            return {{0, extended_codes.at("Alt-Tab")}, i + 2};
+        if (c < 0x20 || c == 0x7f)
+            return {{27}, i + 1}; // Escape alone; the control byte is a key of its own
         const int alt = alt_scan(c);
         if (alt >= 0)
             return {{0, alt}, i + 2};

@@ -1,5 +1,6 @@
 """The packages and the manual pages, as a user would install and read them."""
 import glob
+import gzip
 import os
 import re
 import subprocess
@@ -27,6 +28,22 @@ class ManualPages(unittest.TestCase):
                     self.assertIn(heading, text)
 
 
+class Readme(unittest.TestCase):
+    def test_the_scripted_examples_show_what_the_programs_do(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        block = readme.split("### Driven by a script", 1)[1].split("```", 2)[1]
+        examples = re.split(r"^\$ ", block.strip("\n"), flags=re.M)[1:]
+        self.assertEqual(len(examples), 2)
+        programs = os.path.join(BUILD, "bin")
+        for example in examples:
+            command, shown = example.split("\n", 1)
+            with self.subTest(command=command):
+                done = subprocess.run(["bash", "-c", command], capture_output=True, check=False,
+                                      env=dict(os.environ, PATH=programs + os.pathsep + os.environ["PATH"]))
+                self.assertEqual(done.stdout.decode("utf-8"), shown.rstrip("\n") + "\n")
+
+
 class Packages(unittest.TestCase):
     def setUp(self):
         self.out = tempfile.TemporaryDirectory()
@@ -41,8 +58,17 @@ class Packages(unittest.TestCase):
 
     def check_tree(self, root):
         for name in PROGRAMS:
-            self.assertTrue(os.access(os.path.join(root, "usr", "bin", name), os.X_OK), name)
-            self.assertTrue(os.path.isfile(os.path.join(root, "usr", "share", "man", "man1", name + ".1")), name)
+            binary = os.path.join(root, "usr", "bin", name)
+            self.assertTrue(os.access(binary, os.X_OK), name)
+            with open(binary, "rb") as f:
+                self.assertNotIn(b".symtab", f.read(), name + " is not stripped")
+            page = os.path.join(root, "usr", "share", "man", "man1", name + ".1.gz")
+            with gzip.open(page) as f:
+                self.assertTrue(f.read().startswith(b".TH " + name.upper().encode()), name)
+        doc = os.path.join(root, "usr", "share", "doc", "pcdialoge")
+        self.assertTrue(os.path.isfile(os.path.join(doc, "copyright")))
+        with gzip.open(os.path.join(doc, "changelog.gz")) as f:
+            self.assertTrue(f.read().startswith(b"pcdialoge (1.0.0) "))
         done = subprocess.run([os.path.join(root, "usr", "bin", "limit")], input=b"150\n", capture_output=True,
                               check=False)
         self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
@@ -59,6 +85,13 @@ class Packages(unittest.TestCase):
         root = os.path.join(self.out.name, "root")
         subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         self.check_tree(root)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        deb = self.make("DEB")
+        checked = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, check=False)
+        tags = [line for line in checked.stdout.decode().splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(tags, [])
+        self.assertEqual(checked.returncode, 0, checked.stdout.decode() + checked.stderr.decode())
 
     def test_the_tarball_unpacks_and_runs(self):
         tgz = self.make("TGZ")

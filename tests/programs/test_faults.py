@@ -3,6 +3,7 @@ output that is refused. (A line of a gigabyte is the benchmark's check.)"""
 import os
 import random
 import subprocess
+import time
 import unittest
 
 from dialogue import PROGRAMS, expected, program, run
@@ -42,6 +43,28 @@ class ArbitraryBytes(unittest.TestCase):
             for given in self.inputs():
                 with self.subTest(program=name, given=given):
                     self.assertEqual(run(name, given), expected(name, given))
+
+
+class NonBlockingInput(unittest.TestCase):
+    def test_input_left_non_blocking_by_the_parent_is_waited_for(self):
+        # Some runtimes hand down a pipe with O_NONBLOCK on; its bytes come later.
+        for name, given in (("limit", b"150\n"), ("quotient", b"7\n2\nn\n"), ("compass", b"n\r"),
+                            ("shades", b"x")):
+            with self.subTest(program=name):
+                read_end, write_end = os.pipe()
+                os.set_blocking(read_end, False)
+                child = subprocess.Popen([program(name)], stdin=read_end, stdout=subprocess.PIPE)
+                os.close(read_end)
+                time.sleep(0.2)
+                try:
+                    for byte in given:
+                        os.write(write_end, bytes([byte]))
+                        time.sleep(0.01)
+                except BrokenPipeError:
+                    pass  # the program had what it needed: the rest stays unread
+                os.close(write_end)
+                out, _ = child.communicate(timeout=20)
+                self.assertEqual((out, child.returncode), expected(name, given))
 
 
 class RefusedOutput(unittest.TestCase):

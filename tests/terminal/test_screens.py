@@ -50,6 +50,20 @@ class QuotientScreen(ScreenTest):
         self.assertEqual(self.screen.cursor(), (0, 11))
 
 
+    def test_an_umlaut_typed_as_the_answer_is_one_character(self):
+        # ü is one code (129), no "n": a new turn begins and waits for its dividend.
+        for prompt, entry, count in (("Geben Sie den Dividend ein:", "7", 1), ("Geben Sie den Divisor ein:", "2", 1),
+                                     ("Noch einmal? (j/n):", "ü", 1), ("Geben Sie den Dividend ein:", "1", 2),
+                                     ("Geben Sie den Divisor ein:", "1", 2), ("Noch einmal? (j/n):", "n", 2)):
+            self.screen.wait_for_count(prompt, count)
+            self.screen.type(entry)
+            self.screen.press("Enter")
+        self.assertEqual(self.screen.status(), 0)
+        self.assertEqual(self.screen.lines()[3:8], [
+            "Noch einmal? (j/n): ü", "Geben Sie den Dividend ein: 1", "Geben Sie den Divisor ein: 1",
+            "Der Quotient ist 1 , Der Rest ist 0", "Noch einmal? (j/n): n"])
+
+
 class CompassScreen(ScreenTest):
     program = "compass"
 
@@ -95,6 +109,30 @@ class CompassScreen(ScreenTest):
         self.assertEqual(lines[8], PROMPT + "♥" + RETRY)     # Ctrl-C is the key 3
         self.assertEqual(lines[11], PROMPT + "←" + RETRY)    # Escape is the key 27
         self.assertTrue(lines[14].startswith("Beenden Sie"))
+
+
+class EscapeWithAControlKey(ScreenTest):
+    """Escape and a control byte at once, as fast typing, a paste or Alt sends them."""
+    program = "compass"
+
+    def test_no_byte_is_lost(self):
+        # tmux sends each group of keys in one write, so the bytes arrive together.
+        groups = [(("Escape", "C-c"), ["←" + RETRY, "♥" + RETRY]),   # 27, then Ctrl-C's 3
+                  (("M-Enter",), [" " + RETRY, "∟" + RETRY]),       # Alt-Enter: 0, 28
+                  (("M-Tab",), [" " + RETRY, "Ñ" + RETRY]),         # Alt-Tab: 0, 165
+                  (("M-BSpace",), [" " + RETRY, "♫" + RETRY])]      # Alt-Backspace: 0, 14
+        passes = 1
+        for keys, _ in groups:
+            self.screen.wait_for_count(PROMPT.rstrip(), passes)
+            self.screen.press(*keys)
+            passes += 2
+        self.screen.wait_for_count(PROMPT.rstrip(), passes)
+        self.screen.press("Escape")
+        self.screen.wait_for_count(PROMPT.rstrip(), passes + 1)
+        self.screen.press("Enter")
+        self.assertEqual(self.screen.status(), 0)
+        answers = [line[len(PROMPT):] for line in self.screen.lines(history=True) if line.startswith(PROMPT)]
+        self.assertEqual(answers, [answer for _, shown in groups for answer in shown] + ["←" + RETRY])
 
 
 class KeysAtTheTerminal(ScreenTest):
