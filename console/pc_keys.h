@@ -45,6 +45,7 @@ constexpr unsigned char shift_tab = 15;
 constexpr unsigned char alt_backspace = 14;
 constexpr unsigned char alt_enter = 28;
 constexpr unsigned char alt_tab = 165;
+constexpr unsigned char ctrl_tab = 148;
 
 // The scan code of a named key with a modifier.
 unsigned char scan_code(Named key, Modifier modifier);
