@@ -5,12 +5,11 @@
 #include "console/sys.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace console {
 
 static unsigned char cin_buffer[Input::capacity];
-Input cin(STDIN_FILENO, cin_buffer);
+Input cin(sys::standard_input, cin_buffer);
 
 // ---- the buffer -----------------------------------------------------------
 

@@ -2,12 +2,11 @@
 
 #include "console/sys.h"
 
-#include <unistd.h>
 
 namespace console {
 
 static char cout_buffer[Output::capacity];
-Output cout(STDOUT_FILENO, cout_buffer);
+Output cout(sys::standard_output, cout_buffer);
 
 // Return from main and exit both come through here: what is held goes out.
 Output::~Output()

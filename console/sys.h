@@ -5,6 +5,10 @@
 
 namespace console::sys {
 
+// The standard descriptors, by their POSIX numbers on every platform.
+constexpr int standard_input = 0;
+constexpr int standard_output = 1;
+
 // Reads up to n bytes; returns the count, 0 at the end of input or on an error.
 std::size_t read(int fd, void* buf, std::size_t n);
 

@@ -1,0 +1,121 @@
+// Keys from a Windows console: its key events, and the echo written straight
+// to its screen at the cursor.
+#include "console/keyboard.h"
+
+#include "console/codepage.h"
+#include "console/stream_access.h"
+#include "console/terminal.h"
+#include "console/windows/key_events.h"
+#include "console/windows/state.h"
+#include "console/windows/sys.h"
+
+#include <cstdlib>
+
+namespace console::keyboard {
+
+bool present()
+{
+    const bool first = !state.console.looked;
+    const bool at_console = terminal::enter_key_mode();
+    if (first && at_console) {
+        // The screen itself, wherever standard output goes.
+        state.screen = sys::calls.create_file(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+    return at_console;
+}
+
+static windows::KeyEvent event_of(const KEY_EVENT_RECORD& record)
+{
+    return {record.bKeyDown != 0, record.wRepeatCount, record.wVirtualKeyCode,
+            static_cast<char16_t>(record.uChar.UnicodeChar), record.dwControlKeyState};
+}
+
+// One event at a time, so that keys typed ahead stay in the console for
+// whoever reads after this program.
+static pc_keys::Key read_key()
+{
+    if (state.repeats_due > 0) {
+        --state.repeats_due;
+        return state.repeated;
+    }
+    StreamAccess::flush(cout); // all output is out before the wait
+    for (;;) {
+        INPUT_RECORD record = {};
+        DWORD got = 0;
+        if (!sys::calls.read_console_input(state.console.input, &record, 1, &got) || got == 0)
+            std::exit(1);
+        if (record.EventType != KEY_EVENT)
+            continue; // mouse, focus, menu and buffer-size events are no keys
+        pc_keys::Key key = {};
+        const unsigned count = windows::keys_of(event_of(record.Event.KeyEvent), key);
+        if (count == 0)
+            continue;
+        state.repeated = key;
+        state.repeats_due = count - 1;
+        return key;
+    }
+}
+
+unsigned char read_code()
+{
+    if (state.second_code >= 0) {
+        const unsigned char code = static_cast<unsigned char>(state.second_code);
+        state.second_code = -1;
+        return code;
+    }
+    const pc_keys::Key key = read_key();
+    if (key.count == 2)
+        state.second_code = key.codes[1];
+    return key.codes[0];
+}
+
+static void write_screen(const wchar_t* text, DWORD n)
+{
+    DWORD put = 0;
+    sys::calls.write_console(state.screen, text, n, &put, nullptr);
+}
+
+// The console knows the cursor: 13 takes it to the first column of its line,
+// 8 one column left but never past the first, 10 one line down in the same
+// column (the screen scrolls at the bottom), 7 rings the bell, and every
+// other code shows its code page 437 glyph.
+void echo(unsigned char code)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info = {};
+    if (!sys::calls.get_screen_buffer_info(state.screen, &info))
+        return;
+    COORD at = info.dwCursorPosition;
+    switch (code) {
+    case 13:
+        at.X = 0;
+        sys::calls.set_cursor_position(state.screen, at);
+        return;
+    case 8:
+        if (at.X > 0) {
+            --at.X;
+            sys::calls.set_cursor_position(state.screen, at);
+        }
+        return;
+    case 7:
+        write_screen(L"\a", 1);
+        return;
+    case 10:
+        if (at.Y + 1 < info.dwSize.Y) {
+            ++at.Y;
+        } else {
+            write_screen(L"\n", 1);
+            sys::calls.get_screen_buffer_info(state.screen, &info);
+            at.Y = info.dwCursorPosition.Y;
+        }
+        sys::calls.set_cursor_position(state.screen, at);
+        return;
+    default: {
+        const wchar_t glyph = static_cast<wchar_t>(codepage::glyph(code));
+        write_screen(&glyph, 1);
+        return;
+    }
+    }
+}
+
+} // namespace console::keyboard

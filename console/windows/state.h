@@ -1,0 +1,29 @@
+// All that the layer keeps between calls at a Windows console, in one place.
+#pragma once
+
+#include "console/pc_keys.h"
+
+#include <windows.h>
+
+namespace console {
+
+struct ConsoleState {
+    bool looked = false;       // standard input was looked at
+    bool at_console = false;   // standard input is a console
+    HANDLE input = nullptr;
+    DWORD own_mode = 0;        // the console's, put back at the end
+    DWORD key_mode = 0;
+    volatile LONG active = 0;  // key mode is on now; the control handler's thread reads it
+};
+
+struct State {
+    ConsoleState console;
+    HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen
+    pc_keys::Key repeated = {};           // the key of the last event, and how often it is still due
+    unsigned repeats_due = 0;
+    int second_code = -1;                 // the scan code still due from the last key
+};
+
+extern State state;
+
+} // namespace console

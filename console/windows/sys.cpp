@@ -1,0 +1,143 @@
+#include "console/windows/sys.h"
+
+#include "console/terminal.h"
+
+namespace console::sys {
+
+Calls calls = {::GetStdHandle,      ::GetConsoleMode,      ::SetConsoleMode,
+               ::ReadFile,          ::WriteFile,           ::ReadConsoleW,
+               ::WriteConsoleW,     ::ReadConsoleInputW,   ::GetConsoleScreenBufferInfo,
+               ::SetConsoleCursorPosition, ::SetConsoleCtrlHandler, ::CreateFileW,
+               ::GetLastError,      ::ExitProcess};
+
+HANDLE handle_of(int fd)
+{
+    static constexpr DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    return calls.get_std_handle(which[fd]);
+}
+
+bool console_mode(HANDLE console, DWORD& mode)
+{
+    return calls.get_console_mode(console, &mode) != 0;
+}
+
+bool is_terminal(int fd)
+{
+    DWORD mode = 0;
+    return console_mode(handle_of(fd), mode);
+}
+
+// ---- reading ------------------------------------------------------------------
+
+// A console line arrives in UTF-16 and goes on in UTF-8, as a Linux terminal
+// sends it. Ctrl-Z at the start of a line is the console's end of input.
+static std::size_t read_console(HANDLE console, char* buf, std::size_t n)
+{
+    static bool at_line_start = true;
+    wchar_t wide[4096];
+    const DWORD most = static_cast<DWORD>(n / 3 < 4096 ? n / 3 : 4096);
+    DWORD got = 0;
+    if (!calls.read_console(console, wide, most, &got, nullptr) || got == 0)
+        return 0;
+    if (at_line_start && wide[0] == 0x1a)
+        return 0;
+    at_line_start = wide[got - 1] == L'\n';
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(got), buf, static_cast<int>(n),
+                                          nullptr, nullptr);
+    return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+}
+
+std::size_t read(int fd, void* buf, std::size_t n)
+{
+    const HANDLE h = handle_of(fd);
+    DWORD mode = 0;
+    if (console_mode(h, mode))
+        return read_console(h, static_cast<char*>(buf), n);
+    DWORD got = 0;
+    const DWORD most = n < (1u << 30) ? static_cast<DWORD>(n) : 1u << 30;
+    if (!calls.read_file(h, buf, most, &got, nullptr))
+        return 0; // a pipe whose writer has gone is an end like any other
+    return got;
+}
+
+// ---- writing ------------------------------------------------------------------
+
+// The length of the UTF-8 text in p[0..n) without a character cut off at its end.
+static std::size_t whole_characters(const char* p, std::size_t n)
+{
+    std::size_t start = n;
+    unsigned continuation = 0;
+    while (start > 0 && continuation < 3 && (static_cast<unsigned char>(p[start - 1]) & 0xc0) == 0x80) {
+        --start;
+        ++continuation;
+    }
+    if (start == 0)
+        return n;
+    const unsigned char lead = static_cast<unsigned char>(p[start - 1]);
+    const unsigned length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    return length > continuation + 1 ? start - 1 : n;
+}
+
+// To a console in UTF-16, so that the umlauts are right whatever its code
+// page; a character cut between two writes waits for its other bytes.
+static void write_console(HANDLE console, const char* p, std::size_t n)
+{
+    static char held[4];
+    static std::size_t held_count = 0;
+    char text[8192 + 4];
+    wchar_t wide[8192 + 4];
+    while (n > 0) {
+        std::size_t take = n < 8192 ? n : 8192;
+        for (std::size_t i = 0; i < held_count; ++i)
+            text[i] = held[i];
+        for (std::size_t i = 0; i < take; ++i)
+            text[held_count + i] = p[i];
+        const std::size_t all = held_count + take;
+        const std::size_t whole = whole_characters(text, all);
+        held_count = all - whole;
+        for (std::size_t i = 0; i < held_count; ++i)
+            held[i] = text[whole + i];
+        p += take;
+        n -= take;
+        const int count = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(whole), wide, 8192 + 4);
+        for (int done = 0; done < count;) {
+            DWORD put = 0;
+            if (!calls.write_console(console, wide + done, static_cast<DWORD>(count - done), &put, nullptr) || put == 0)
+                return;
+            done += static_cast<int>(put);
+        }
+    }
+}
+
+// A pipe whose reader has gone ends the program at once, as SIGPIPE does on
+// a POSIX system: no walk fed endless keys writes on into the void.
+[[noreturn]] static void reader_gone()
+{
+    terminal::restore();
+    calls.exit_process(reader_gone_status);
+    for (;;) {
+    }
+}
+
+void write_all(int fd, const void* buf, std::size_t n)
+{
+    const HANDLE h = handle_of(fd);
+    const char* p = static_cast<const char*>(buf);
+    DWORD mode = 0;
+    if (console_mode(h, mode))
+        return write_console(h, p, n);
+    while (n > 0) {
+        DWORD put = 0;
+        const DWORD most = n < (1u << 30) ? static_cast<DWORD>(n) : 1u << 30;
+        if (!calls.write_file(h, p, most, &put, nullptr)) {
+            const DWORD error = calls.get_last_error();
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+                reader_gone();
+            return; // a full disk: what it refuses is dropped
+        }
+        p += put;
+        n -= put;
+    }
+}
+
+} // namespace console::sys

@@ -1,0 +1,41 @@
+// The Windows calls the console layer makes, behind one seam: every call
+// goes through `calls`, a table of plain function pointers.
+#pragma once
+
+#include "console/sys.h"
+
+#include <windows.h>
+
+namespace console::sys {
+
+struct Calls {
+    HANDLE(WINAPI* get_std_handle)(DWORD which);
+    BOOL(WINAPI* get_console_mode)(HANDLE console, LPDWORD mode);
+    BOOL(WINAPI* set_console_mode)(HANDLE console, DWORD mode);
+    BOOL(WINAPI* read_file)(HANDLE file, LPVOID buf, DWORD n, LPDWORD got, LPOVERLAPPED overlapped);
+    BOOL(WINAPI* write_file)(HANDLE file, LPCVOID buf, DWORD n, LPDWORD put, LPOVERLAPPED overlapped);
+    BOOL(WINAPI* read_console)(HANDLE console, LPVOID buf, DWORD n, LPDWORD got, LPVOID control);
+    BOOL(WINAPI* write_console)(HANDLE console, const VOID* buf, DWORD n, LPDWORD put, LPVOID reserved);
+    BOOL(WINAPI* read_console_input)(HANDLE console, PINPUT_RECORD records, DWORD n, LPDWORD got);
+    BOOL(WINAPI* get_screen_buffer_info)(HANDLE console, PCONSOLE_SCREEN_BUFFER_INFO info);
+    BOOL(WINAPI* set_cursor_position)(HANDLE console, COORD position);
+    BOOL(WINAPI* set_ctrl_handler)(PHANDLER_ROUTINE handler, BOOL add);
+    HANDLE(WINAPI* create_file)(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                DWORD disposition, DWORD flags, HANDLE model);
+    DWORD(WINAPI* get_last_error)();
+    VOID(WINAPI* exit_process)(UINT status);
+};
+
+extern Calls calls;
+
+// The handle of a standard descriptor (0, 1 or 2).
+HANDLE handle_of(int fd);
+
+// Tells whether a handle is a console, and its mode.
+bool console_mode(HANDLE console, DWORD& mode);
+
+// The status with which the program ends when the reader of its output has
+// gone, as a POSIX shell reports death by SIGPIPE.
+constexpr UINT reader_gone_status = 141;
+
+} // namespace console::sys

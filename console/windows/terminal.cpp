@@ -1,0 +1,64 @@
+// Key mode on a Windows console: no line input, no echo by the console and
+// no processed input, so that Ctrl-C is the key 3 and interrupts nothing.
+// Every end puts the console's own modes back: return from main, exit, the
+// end of input, Ctrl-Break and the console window being closed.
+#include "console/terminal.h"
+
+#include "console/windows/state.h"
+#include "console/windows/sys.h"
+
+namespace console {
+
+State state;
+
+namespace terminal {
+
+void restore()
+{
+    // The control handler runs on a thread of its own: one of the two restores.
+    if (InterlockedExchange(&state.console.active, 0))
+        sys::calls.set_console_mode(state.console.input, state.console.own_mode);
+}
+
+// Return from main and exit both end here, whatever the program did.
+static struct RestoreAtTheEnd {
+    ~RestoreAtTheEnd() { restore(); }
+} restore_at_the_end;
+
+// Ctrl-Break, the window closed, a log-off: the modes come back, then the
+// console's own handling ends the process. In key mode Ctrl-C is a key and
+// interrupts nothing; a console that still sends it as an event (wine does)
+// has it ignored.
+static BOOL WINAPI on_console_event(DWORD event)
+{
+    if (event == CTRL_C_EVENT && state.console.active)
+        return TRUE;
+    restore();
+    return FALSE;
+}
+
+static void look_at_standard_input()
+{
+    ConsoleState& c = state.console;
+    c.looked = true;
+    c.input = sys::handle_of(sys::standard_input);
+    c.at_console = sys::console_mode(c.input, c.own_mode);
+    if (!c.at_console)
+        return;
+    c.key_mode = c.own_mode & ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+    sys::calls.set_ctrl_handler(on_console_event, TRUE);
+}
+
+bool enter_key_mode()
+{
+    ConsoleState& c = state.console;
+    if (!c.looked)
+        look_at_standard_input();
+    if (c.at_console && !InterlockedExchange(&c.active, 1))
+        sys::calls.set_console_mode(c.input, c.key_mode);
+    return c.at_console;
+}
+
+} // namespace terminal
+
+} // namespace console
