@@ -2,13 +2,27 @@
 of what each writes, and with what exit status it ends, for a given input.
 Every process test checks the programs against this one model."""
 import os
+import shlex
+import signal
 import subprocess
 
 BIN = os.environ.get("PROGRAM_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "release", "bin"))
+# The Windows build: its programs end in .exe and run under wine.
+SUFFIX = os.environ.get("PROGRAM_SUFFIX", "")
+RUNNER = shlex.split(os.environ.get("PROGRAM_RUNNER", ""))
+ON_WINDOWS = SUFFIX == ".exe"
+# How a program ends when the reader of its output has gone: by SIGPIPE, or
+# on Windows, which has none, with the status a shell gives that death.
+READER_GONE_STATUS = 141 if ON_WINDOWS else -signal.SIGPIPE
 
 
 def program(name):
-    return os.path.join(BIN, name)
+    return os.path.join(BIN, name + SUFFIX)
+
+
+def command(name):
+    """The command line that starts a program."""
+    return RUNNER + [program(name)]
 
 
 def wire(text):
@@ -18,7 +32,7 @@ def wire(text):
 
 def run(name, given, timeout=20):
     """Runs a program with `given` piped in; returns (output bytes, exit status)."""
-    done = subprocess.run([program(name)], input=given, stdout=subprocess.PIPE, timeout=timeout, check=False)
+    done = subprocess.run(command(name), input=given, stdout=subprocess.PIPE, timeout=timeout, check=False)
     return done.stdout, done.returncode
 
 

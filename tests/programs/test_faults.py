@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from dialogue import PROGRAMS, expected, program, run
+from dialogue import ON_WINDOWS, PROGRAMS, READER_GONE_STATUS, command, expected, run
 
 SESSIONS = {
     "compass": b"nxwo\x1bs\r", "dragons": b"wwwwwwno\r", "treasure": b"wwwws\ro",
@@ -53,7 +53,7 @@ class NonBlockingInput(unittest.TestCase):
             with self.subTest(program=name):
                 read_end, write_end = os.pipe()
                 os.set_blocking(read_end, False)
-                child = subprocess.Popen([program(name)], stdin=read_end, stdout=subprocess.PIPE)
+                child = subprocess.Popen(command(name), stdin=read_end, stdout=subprocess.PIPE)
                 os.close(read_end)
                 time.sleep(0.2)
                 try:
@@ -74,17 +74,17 @@ class RefusedOutput(unittest.TestCase):
                  ("shades", b"x")]
         for name, given in cases:
             with self.subTest(program=name), open("/dev/full", "wb") as full:
-                done = subprocess.run([program(name)], input=given, stdout=full, timeout=20, check=False)
+                done = subprocess.run(command(name), input=given, stdout=full, timeout=20, check=False)
                 self.assertEqual(done.returncode, 0)
 
-    def test_a_reader_that_has_gone_ends_the_program_by_sigpipe(self):
+    def test_a_reader_that_has_gone_ends_the_program(self):
         for name, given in (("compass", b"nnn\r"), ("quotient", b"7\n2\nj\n" * 100000), ("limit", b"150\n")):
             with self.subTest(program=name):
                 read_end, write_end = os.pipe()
                 os.close(read_end)
-                done = subprocess.run([program(name)], input=given, stdout=write_end, timeout=20, check=False)
+                done = subprocess.run(command(name), input=given, stdout=write_end, timeout=20, check=False)
                 os.close(write_end)
-                self.assertEqual(done.returncode, -13)
+                self.assertEqual(done.returncode, READER_GONE_STATUS)
 
 
 if __name__ == "__main__":

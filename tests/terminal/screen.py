@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 import time
 
-from dialogue import program
+from dialogue import command
 
 
 class Screen:
@@ -19,8 +19,8 @@ class Screen:
         # CI may have no TERM; the emulator does not care what the outer terminal is.
         self.env = dict(os.environ, TERM="xterm")
         # The shell stays, silent, so that the screen keeps what the program left on it.
-        command = "%s; echo $? > %s; exec sleep 600" % (shlex.quote(program(name)), shlex.quote(self.status_file))
-        self.tmux("-f", config, "new-session", "-d", "-x", str(cols), "-y", str(rows), "-s", "t", command)
+        line = "%s; echo $? > %s; exec sleep 600" % (shlex.join(command(name)), shlex.quote(self.status_file))
+        self.tmux("-f", config, "new-session", "-d", "-x", str(cols), "-y", str(rows), "-s", "t", line)
 
     def tmux(self, *args):
         return subprocess.run(["tmux", "-S", self.socket] + list(args), env=self.env, check=True,
@@ -29,10 +29,10 @@ class Screen:
     def lines(self, history=False):
         """The screen's lines; with `history`, the lines scrolled off it first."""
         start = ["-S", "-"] if history else []
-        return self.tmux("capture-pane", "-p", "-t", "t", *start).split("\n")
+        return self.tmux("capture-pane", "-p", "-t", "t:0", *start).split("\n")
 
     def cursor(self):
-        x, y = self.tmux("display", "-p", "-t", "t", "#{cursor_x} #{cursor_y}").split()
+        x, y = self.tmux("display", "-p", "-t", "t:0", "#{cursor_x} #{cursor_y}").split()
         return int(x), int(y)
 
     def text(self):
@@ -46,15 +46,28 @@ class Screen:
                 raise AssertionError("never on the screen: %s\nscreen:\n%s" % (what, self.text()))
             time.sleep(0.02)
 
-    def wait_for_count(self, text, count):
+    def wait_for_count(self, text, count, timeout=5.0):
         """Waits until `text` stands `count` times on the screen."""
-        self.wait(lambda: self.text().count(text) >= count, "%r %d times" % (text, count))
+        self.wait(lambda: self.text().count(text) >= count, "%r %d times" % (text, count), timeout)
+
+    def fresh_terminal_settings(self):
+        """What `stty -g` says of a new pane's terminal, as tmux sets it up."""
+        self.tmux("new-window", "-d", "-t", "t:9", "exec sleep 600")
+        tty = self.tmux("display", "-p", "-t", "t:9", "#{pane_tty}").strip()
+        with open(tty) as f:
+            return subprocess.run(["stty", "-g"], stdin=f, stdout=subprocess.PIPE, check=True).stdout.strip()
+
+    def terminal_settings(self):
+        """What `stty -g` says of the pane's terminal."""
+        tty = self.tmux("display", "-p", "-t", "t:0", "#{pane_tty}").strip()
+        with open(tty) as f:
+            return subprocess.run(["stty", "-g"], stdin=f, stdout=subprocess.PIPE, check=True).stdout.strip()
 
     def type(self, literal):
-        self.tmux("send-keys", "-t", "t", "-l", "--", literal)
+        self.tmux("send-keys", "-t", "t:0", "-l", "--", literal)
 
     def press(self, *keys):
-        self.tmux("send-keys", "-t", "t", *keys)
+        self.tmux("send-keys", "-t", "t:0", *keys)
 
     def _recorded_status(self):
         try:

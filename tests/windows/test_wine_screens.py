@@ -1,0 +1,102 @@
+"""The Windows programs at a console: wine's, in tmux, which turns the
+terminal's keys into console key events. What the screen shows is read back
+with capture-pane."""
+import unittest
+
+import dialogue
+from screen import Screen
+
+PROMPT = dialogue.PROMPT.lstrip("\n")
+RETRY = dialogue.RETRY.rstrip("\n")
+START = 30.0  # wine starts a console program in a few seconds at most
+
+
+class WineScreen(unittest.TestCase):
+    program = None
+
+    def setUp(self):
+        self.screen = Screen(self.program)
+        self.addCleanup(self.screen.close)
+
+    def walk(self, *keys):
+        """Presses each key once its prompt is on the screen."""
+        for count, key in enumerate(keys, 1):
+            self.screen.wait_for_count(PROMPT.rstrip(), count, START if count == 1 else 5.0)
+            key()
+
+    def answers(self):
+        return [line[len(PROMPT):] for line in self.screen.lines(history=True) if line.startswith(PROMPT)]
+
+
+class Compass(WineScreen):
+    program = "compass"
+
+    def test_the_nine_lines_of_a_short_walk(self):
+        self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
+        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.assertEqual(self.screen.lines()[:9], [
+            "",
+            "Ihre Position ist 10, 10",
+            PROMPT + "n",
+            "Ihre Position ist 10, 9",
+            PROMPT + "x" + RETRY,
+            "",
+            "Ihre Position ist 10, 9",
+            "Beenden Sie eine Richtungstaste (n, s, o, w):",
+            "",
+        ])
+        self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
+
+    def test_keys_give_the_pcs_codes(self):
+        # Up 0 72 (H), F1 0 59 (;), Alt-x 0 45 (-), ü 129, Escape 27 (←), then Enter.
+        self.walk(lambda: self.screen.press("Up"), lambda: None, lambda: self.screen.press("F1"), lambda: None,
+                  lambda: self.screen.press("M-x"), lambda: None, lambda: self.screen.type("ü"),
+                  lambda: self.screen.press("Escape"), lambda: self.screen.press("Enter"))
+        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.assertEqual(self.answers()[:8], [" " + RETRY, "H" + RETRY, " " + RETRY, ";" + RETRY, " " + RETRY,
+                                              "-" + RETRY, "ü" + RETRY, "←" + RETRY])
+        self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
+
+    def test_ctrl_c_interrupts_nothing(self):
+        # Windows reads Ctrl-C as the key 3; wine's console sends it as an
+        # event, which the program ignores: the walk goes on either way.
+        self.walk(lambda: self.screen.press("C-c"))
+        self.screen.type("n")
+        self.screen.wait(lambda: "Ihre Position ist 10, 9" in self.screen.text(), "the walk going on")
+        self.screen.press("Enter")
+        self.assertEqual(self.screen.status(timeout=10.0), 0)
+
+
+class Quotient(WineScreen):
+    program = "quotient"
+
+    def test_the_eleven_lines_of_a_session(self):
+        entries = [("Geben Sie den Dividend ein:", "7"), ("Geben Sie den Divisor ein:", "2"),
+                   ("Noch einmal? (j/n):", "j"), ("Geben Sie den Dividend ein:", "5"),
+                   ("Geben Sie den Divisor ein:", "0"), ("Geben Sie den Dividend ein:", "-7"),
+                   ("Geben Sie den Divisor ein:", "2"), ("Noch einmal? (j/n):", "n")]
+        seen = {}
+        for number, (prompt, entry) in enumerate(entries):
+            seen[prompt] = seen.get(prompt, 0) + 1
+            self.screen.wait_for_count(prompt, seen[prompt], START if number == 0 else 5.0)
+            self.screen.type(entry)
+            self.screen.press("Enter")
+        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.assertEqual(self.screen.lines()[:12], [
+            "Geben Sie den Dividend ein: 7",
+            "Geben Sie den Divisor ein: 2",
+            "Der Quotient ist 3 , Der Rest ist 1",
+            "Noch einmal? (j/n): j",
+            "Geben Sie den Dividend ein: 5",
+            "Geben Sie den Divisor ein: 0",
+            "Divisor nicht zulässig!",
+            "Geben Sie den Dividend ein: -7",
+            "Geben Sie den Divisor ein: 2",
+            "Der Quotient ist -3 , Der Rest ist -1",
+            "Noch einmal? (j/n): n",
+            "",
+        ])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,41 @@
+"""The Windows package: a .zip of the nine programs and their manual."""
+import glob
+import os
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+from dialogue import PROGRAMS, RUNNER
+
+BUILD = os.environ["BUILD_DIR"]
+
+
+class Zip(unittest.TestCase):
+    def test_the_zip_holds_the_programs_and_their_manual_and_runs(self):
+        with tempfile.TemporaryDirectory() as out:
+            subprocess.run(["cpack", "-G", "ZIP", "-B", out, "--config", os.path.join(BUILD, "CPackConfig.cmake")],
+                           check=True, capture_output=True)
+            made = glob.glob(os.path.join(out, "*.zip"))
+            self.assertEqual(len(made), 1, made)
+            root = os.path.join(out, "unpacked")
+            with zipfile.ZipFile(made[0]) as archive:
+                archive.extractall(root)
+            tops = os.listdir(root)
+            self.assertEqual(len(tops), 1)
+            top = os.path.join(root, tops[0])
+            for name in PROGRAMS:
+                self.assertTrue(os.path.isfile(os.path.join(top, name + ".exe")), name)
+                with open(os.path.join(top, "manual", name + ".txt"), "rb") as f:
+                    page = f.read()
+                self.assertIn(b"\r\n", page)
+                self.assertIn(b"EXIT STATUS", page)
+                self.assertNotIn(b"\x08", page)  # no overstriking
+            done = subprocess.run(RUNNER + [os.path.join(top, "limit.exe")], input=b"150\n", capture_output=True,
+                                  timeout=60, check=False)
+            self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
+            self.assertEqual(done.returncode, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
