@@ -16,8 +16,16 @@ struct ConsoleState {
     volatile LONG active = 0;  // key mode is on now; the control handler's thread reads it
 };
 
+// Text on its way between UTF-8 and the console's UTF-16.
+struct TextState {
+    bool at_line_start = true; // of console input: where Ctrl-Z is the end
+    char held[4] = {};         // of console output: a character cut between two writes
+    unsigned held_count = 0;
+};
+
 struct State {
     ConsoleState console;
+    TextState text;
     HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen
     pc_keys::Key repeated = {};           // the key of the last event, and how often it is still due
     unsigned repeats_due = 0;
@@ -25,5 +33,8 @@ struct State {
 };
 
 extern State state;
+
+// Forgets all, as at the start of the program, without touching the console (for tests).
+void reset_state();
 
 } // namespace console

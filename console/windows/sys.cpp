@@ -1,6 +1,7 @@
 #include "console/windows/sys.h"
 
 #include "console/terminal.h"
+#include "console/windows/state.h"
 
 namespace console::sys {
 
@@ -33,7 +34,7 @@ bool is_terminal(int fd)
 // sends it. Ctrl-Z at the start of a line is the console's end of input.
 static std::size_t read_console(HANDLE console, char* buf, std::size_t n)
 {
-    static bool at_line_start = true;
+    bool& at_line_start = state.text.at_line_start;
     wchar_t wide[4096];
     const DWORD most = static_cast<DWORD>(n / 3 < 4096 ? n / 3 : 4096);
     DWORD got = 0;
@@ -82,20 +83,20 @@ static std::size_t whole_characters(const char* p, std::size_t n)
 // page; a character cut between two writes waits for its other bytes.
 static void write_console(HANDLE console, const char* p, std::size_t n)
 {
-    static char held[4];
-    static std::size_t held_count = 0;
+    char* const held = state.text.held;
+    unsigned& held_count = state.text.held_count;
     char text[8192 + 4];
     wchar_t wide[8192 + 4];
     while (n > 0) {
         std::size_t take = n < 8192 ? n : 8192;
-        for (std::size_t i = 0; i < held_count; ++i)
+        for (unsigned i = 0; i < held_count; ++i)
             text[i] = held[i];
         for (std::size_t i = 0; i < take; ++i)
             text[held_count + i] = p[i];
         const std::size_t all = held_count + take;
         const std::size_t whole = whole_characters(text, all);
-        held_count = all - whole;
-        for (std::size_t i = 0; i < held_count; ++i)
+        held_count = static_cast<unsigned>(all - whole);
+        for (unsigned i = 0; i < held_count; ++i)
             held[i] = text[whole + i];
         p += take;
         n -= take;

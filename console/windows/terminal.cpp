@@ -11,6 +11,11 @@ namespace console {
 
 State state;
 
+void reset_state()
+{
+    state = State{};
+}
+
 namespace terminal {
 
 void restore()

@@ -97,6 +97,22 @@ class Quotient(WineScreen):
             "",
         ])
 
+    def test_ctrl_z_and_enter_at_the_start_of_a_line_is_the_end_of_input(self):
+        self.screen.wait_for_count("Geben Sie den Dividend ein:", 1, START)
+        self.screen.press("C-z")
+        self.screen.press("Enter")
+        self.assertEqual(self.screen.status(timeout=10.0), 1)
+
+    def test_an_umlaut_typed_as_the_answer_is_one_character(self):
+        for prompt, entry, count in (("Geben Sie den Dividend ein:", "7", 1), ("Geben Sie den Divisor ein:", "2", 1),
+                                     ("Noch einmal? (j/n):", "ü", 1), ("Geben Sie den Dividend ein:", "1", 2),
+                                     ("Geben Sie den Divisor ein:", "1", 2), ("Noch einmal? (j/n):", "n", 2)):
+            self.screen.wait_for_count(prompt, count, START)
+            self.screen.type(entry)
+            self.screen.press("Enter")
+        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.assertIn("Der Quotient ist 1 , Der Rest ist 0", self.screen.lines())
+
 
 if __name__ == "__main__":
     unittest.main()

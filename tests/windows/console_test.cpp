@@ -1,0 +1,168 @@
+// The Windows console backend through a fake of its seam: key mode and its
+// restore, key events, the echo at the console's cursor, output to a console
+// and to a pipe, and line input.
+#include "console/console.h"
+#include "console/terminal.h"
+#include "fake_console.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr DWORD key_input_off = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
+
+class AtAConsole : public testing::Test {
+protected:
+    int key() { return console::getche(); }
+
+    fake::Console console_;
+    fake::Installed installed_{console_};
+};
+
+TEST_F(AtAConsole, KeyModeIsEnteredAtTheFirstKeyAndTheOwnModesComeBack)
+{
+    console_.events = {fake::key('N', L'n')};
+    EXPECT_EQ(console_.mode, console_.own_mode);
+    EXPECT_EQ(key(), 'n');
+    EXPECT_EQ(console_.mode & key_input_off, 0u); // Ctrl-C is a key, the console echoes nothing
+    EXPECT_EQ(console_.mode & ENABLE_MOUSE_INPUT, console_.own_mode & ENABLE_MOUSE_INPUT);
+    console::terminal::restore();
+    console::terminal::restore();
+    EXPECT_EQ(console_.mode, console_.own_mode);
+}
+
+TEST_F(AtAConsole, TheConsolesControlEventsRestoreExceptCtrlCInKeyMode)
+{
+    console_.events = {fake::key('N', L'n')};
+    key();
+    ASSERT_NE(console_.handler, nullptr);
+    EXPECT_TRUE(console_.handler(CTRL_C_EVENT)); // interrupts nothing
+    EXPECT_EQ(console_.mode & key_input_off, 0u);
+    EXPECT_FALSE(console_.handler(CTRL_BREAK_EVENT)); // the console ends the program, modes back first
+    EXPECT_EQ(console_.mode, console_.own_mode);
+    console::terminal::enter_key_mode();
+    EXPECT_FALSE(console_.handler(CTRL_CLOSE_EVENT));
+    EXPECT_EQ(console_.mode, console_.own_mode);
+}
+
+TEST_F(AtAConsole, KeysComeFromKeyDownEventsAsOftenAsTheyRepeat)
+{
+    console_.events = {fake::other_event(MOUSE_EVENT), fake::other_event(FOCUS_EVENT),
+                       fake::other_event(WINDOW_BUFFER_SIZE_EVENT), fake::key(VK_SHIFT, 0, SHIFT_PRESSED),
+                       fake::key('N', L'n', 0, 3), fake::key('N', L'n', 0, 1, false),
+                       fake::key(VK_UP, 0), fake::key('X', L'x', LEFT_ALT_PRESSED), fake::key(VK_ESCAPE, 0)};
+    const int expected[] = {'n', 'n', 'n', 0, 72, 0, 45, 27};
+    for (int code : expected)
+        EXPECT_EQ(key(), code);
+    EXPECT_EQ(console_.shown, L"nnn H -\u2190");
+}
+
+TEST_F(AtAConsole, TheEndOfInputEndsTheProgramWithStatusOne)
+{
+    EXPECT_EXIT(key(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(AtAConsole, TheEchoMovesTheConsolesCursor)
+{
+    struct Case {
+        int code;
+        COORD before;
+        COORD after;
+        std::wstring shown;
+    } const cases[] = {
+        {13, {30, 5}, {0, 5}, L""},          // to the first column of its line
+        {8, {30, 5}, {29, 5}, L""},          // one column left
+        {8, {0, 5}, {0, 5}, L""},            // never past the first
+        {10, {30, 5}, {30, 6}, L""},         // one line down, same column
+        {10, {30, 24}, {30, 24}, L"\n"},     // the screen scrolls at the bottom
+        {7, {30, 5}, {30, 5}, L"\a"},        // the bell
+        {129, {30, 5}, {31, 5}, L"\u00fc"},  // every other code its glyph
+        {0, {30, 5}, {31, 5}, L" "},
+        {3, {30, 5}, {31, 5}, L"\u2665"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        fake::Console one;
+        fake::Installed installed(one);
+        one.cursor = c.before;
+        one.events = {fake::key(0, static_cast<wchar_t>(c.code == 129 ? L'\u00fc' : c.code))};
+        if (c.code == 13)
+            one.events = {fake::key(VK_RETURN, L'\r')};
+        if (c.code == 8)
+            one.events = {fake::key(VK_BACK, L'\b')};
+        if (c.code == 0)
+            one.events = {fake::key(VK_CLEAR, 0)}; // a key the PC does not know: 0, 0
+        EXPECT_EQ(console::getche(), c.code);
+        EXPECT_EQ(one.cursor.X, c.after.X);
+        EXPECT_EQ(one.cursor.Y, c.after.Y);
+        EXPECT_EQ(one.shown, c.shown);
+    }
+}
+
+TEST_F(AtAConsole, OutputReachesTheConsoleAtOnceInUtf16)
+{
+    console::cout << "\nDrücken Sie: " << std::int16_t{-5};
+    EXPECT_EQ(console_.shown, L"\r\nDr\u00fccken Sie: -5");
+    EXPECT_EQ(console_.written, "");
+}
+
+TEST_F(AtAConsole, ACharacterCutBetweenTwoWritesWaitsForItsRest)
+{
+    console::sys::write_all(1, "Dr\xc3", 3);
+    EXPECT_EQ(console_.shown, L"Dr");
+    console::sys::write_all(1, "\xbc" "cken", 5);
+    EXPECT_EQ(console_.shown, L"Dr\u00fccken");
+}
+
+TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
+{
+    console_.lines = {L"7 2\r\n", L"\u00fc\r\n", L"\x1a\r\n"};
+    std::uint32_t a = 0, b = 0;
+    unsigned char c = 0;
+    ASSERT_TRUE(console::StreamAccess::read_number(console::cin, a));
+    ASSERT_TRUE(console::StreamAccess::read_number(console::cin, b));
+    EXPECT_EQ(a, 7u);
+    EXPECT_EQ(b, 2u);
+    ASSERT_TRUE(console::StreamAccess::read_character(console::cin, c));
+    EXPECT_EQ(c, 129); // ü, one typed character
+    EXPECT_FALSE(console::StreamAccess::read_number(console::cin, a));
+}
+
+TEST(RedirectedOutput, IsTheLinuxBytesHeldUntilFlushed)
+{
+    fake::Console c;
+    c.output_is_console = false;
+    fake::Installed installed(c);
+    console::cout << "Dr\u00fccken\n" << std::int32_t{-2147483647 - 1};
+    EXPECT_EQ(c.written, "");
+    console::StreamAccess::flush(console::cout);
+    EXPECT_EQ(c.written, "Dr\xc3\xbc" "cken\r\n-2147483648");
+    EXPECT_EQ(c.shown, L"");
+}
+
+TEST(RedirectedOutput, AReaderThatHasGoneEndsTheProgramWithStatus141)
+{
+    fake::Console c;
+    c.output_is_console = false;
+    c.write_error = ERROR_NO_DATA;
+    fake::Installed installed(c);
+    console::cout << "lost";
+    EXPECT_EXIT(console::StreamAccess::flush(console::cout), testing::ExitedWithCode(141), "");
+}
+
+TEST(PipedKeys, EachByteIsOneKeyEchoedIntoTheOutput)
+{
+    fake::Console c;
+    c.input_is_console = c.output_is_console = false;
+    c.piped = {std::string("\x1b[A\r\xc3\xbc", 6)};
+    fake::Installed installed(c);
+    const int expected[] = {27, '[', 'A', 13, 0xc3, 0xbc};
+    for (int code : expected)
+        EXPECT_EQ(console::getche(), code);
+    console::StreamAccess::flush(console::cout);
+    EXPECT_EQ(c.written, "\xe2\x86\x90[A\r\xe2\x94\x9c\xe2\x95\x9d");
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// A scripted stand-in for the Windows calls behind the console's seam, and
+// a fresh start of the layer for every test.
+#pragma once
+
+#include "console/stream_access.h"
+#include "console/windows/state.h"
+#include "console/windows/sys.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace fake {
+
+// The handles the fake hands out.
+inline const HANDLE input = reinterpret_cast<HANDLE>(0x11);
+inline const HANDLE output = reinterpret_cast<HANDLE>(0x12);
+inline const HANDLE errors = reinterpret_cast<HANDLE>(0x13);
+inline const HANDLE screen = reinterpret_cast<HANDLE>(0x14); // CONOUT$
+
+struct Console {
+    bool input_is_console = true;
+    bool output_is_console = true;
+    DWORD own_mode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT;
+    DWORD mode = own_mode;
+    std::deque<INPUT_RECORD> events;       // what the keyboard sends; then the input ends
+    std::deque<std::wstring> lines;        // what line input returns, a read each
+    std::deque<std::string> piped;         // standard input when it is no console
+    std::wstring shown;                    // what reached the console's screen as text
+    std::string written;                   // what went to redirected standard output
+    DWORD write_error = 0;                 // WriteFile fails with this
+    COORD cursor = {0, 0};
+    COORD size = {80, 25};
+    PHANDLER_ROUTINE handler = nullptr;
+    UINT exit_status = 0;
+};
+
+inline Console* current = nullptr;
+
+inline HANDLE WINAPI get_std_handle(DWORD which)
+{
+    return which == STD_INPUT_HANDLE ? input : which == STD_OUTPUT_HANDLE ? output : errors;
+}
+
+inline BOOL WINAPI get_console_mode(HANDLE h, LPDWORD mode)
+{
+    if (h == input && current->input_is_console) {
+        *mode = current->mode;
+        return TRUE;
+    }
+    if ((h == output && current->output_is_console) || h == screen) {
+        *mode = ENABLE_PROCESSED_OUTPUT;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+inline BOOL WINAPI set_console_mode(HANDLE, DWORD mode)
+{
+    current->mode = mode;
+    return TRUE;
+}
+
+inline BOOL WINAPI read_file(HANDLE, LPVOID buf, DWORD n, LPDWORD got, LPOVERLAPPED)
+{
+    *got = 0;
+    if (current->piped.empty())
+        return FALSE; // the writer has gone
+    std::string& chunk = current->piped.front();
+    const DWORD take = chunk.size() < n ? static_cast<DWORD>(chunk.size()) : n;
+    chunk.copy(static_cast<char*>(buf), take);
+    chunk.erase(0, take);
+    if (chunk.empty())
+        current->piped.pop_front();
+    *got = take;
+    return TRUE;
+}
+
+inline DWORD last_error = 0;
+
+inline BOOL WINAPI write_file(HANDLE, LPCVOID buf, DWORD n, LPDWORD put, LPOVERLAPPED)
+{
+    if (current->write_error) {
+        last_error = current->write_error;
+        return FALSE;
+    }
+    current->written.append(static_cast<const char*>(buf), n);
+    *put = n;
+    return TRUE;
+}
+
+inline BOOL WINAPI read_console(HANDLE, LPVOID buf, DWORD n, LPDWORD got, LPVOID)
+{
+    *got = 0;
+    if (current->lines.empty())
+        return FALSE;
+    const std::wstring line = current->lines.front();
+    current->lines.pop_front();
+    const DWORD take = line.size() < n ? static_cast<DWORD>(line.size()) : n;
+    line.copy(static_cast<wchar_t*>(buf), take);
+    *got = take;
+    return TRUE;
+}
+
+inline BOOL WINAPI write_console(HANDLE, const VOID* buf, DWORD n, LPDWORD put, LPVOID)
+{
+    const wchar_t* text = static_cast<const wchar_t*>(buf);
+    current->shown.append(text, n);
+    for (DWORD i = 0; i < n; ++i) {
+        if (text[i] == L'\n') {
+            current->cursor.X = 0;
+            if (current->cursor.Y + 1 < current->size.Y)
+                ++current->cursor.Y;
+        } else if (text[i] != L'\a') {
+            ++current->cursor.X;
+        }
+    }
+    *put = n;
+    return TRUE;
+}
+
+inline BOOL WINAPI read_console_input(HANDLE, PINPUT_RECORD records, DWORD, LPDWORD got)
+{
+    *got = 0;
+    if (current->events.empty())
+        return FALSE;
+    records[0] = current->events.front();
+    current->events.pop_front();
+    *got = 1;
+    return TRUE;
+}
+
+inline BOOL WINAPI get_screen_buffer_info(HANDLE, PCONSOLE_SCREEN_BUFFER_INFO info)
+{
+    *info = {};
+    info->dwSize = current->size;
+    info->dwCursorPosition = current->cursor;
+    return TRUE;
+}
+
+inline BOOL WINAPI set_cursor_position(HANDLE, COORD position)
+{
+    current->cursor = position;
+    return TRUE;
+}
+
+inline BOOL WINAPI set_ctrl_handler(PHANDLER_ROUTINE handler, BOOL)
+{
+    current->handler = handler;
+    return TRUE;
+}
+
+inline HANDLE WINAPI create_file(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)
+{
+    return screen;
+}
+
+inline DWORD WINAPI get_last_error()
+{
+    return last_error;
+}
+
+inline VOID WINAPI exit_process(UINT status)
+{
+    ::ExitProcess(status);
+}
+
+inline void fresh_start()
+{
+    console::reset_state();
+    console::StreamAccess::reset(console::cout);
+    console::StreamAccess::reset(console::cin);
+}
+
+// Points the seam at a Console for as long as it lives, and starts the layer afresh.
+class Installed {
+public:
+    explicit Installed(Console& c) : saved_(console::sys::calls)
+    {
+        current = &c;
+        console::sys::calls = {get_std_handle, get_console_mode,  set_console_mode,     read_file,
+                               write_file,     read_console,      write_console,        read_console_input,
+                               get_screen_buffer_info, set_cursor_position, set_ctrl_handler, create_file,
+                               get_last_error, exit_process};
+        fresh_start();
+    }
+    ~Installed()
+    {
+        fresh_start();
+        console::sys::calls = saved_;
+        current = nullptr;
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+private:
+    console::sys::Calls saved_;
+};
+
+// A key-down event.
+inline INPUT_RECORD key(WORD virtual_key, wchar_t character, DWORD state = 0, WORD repeat = 1, bool down = true)
+{
+    INPUT_RECORD r = {};
+    r.EventType = KEY_EVENT;
+    r.Event.KeyEvent.bKeyDown = down;
+    r.Event.KeyEvent.wRepeatCount = repeat;
+    r.Event.KeyEvent.wVirtualKeyCode = virtual_key;
+    r.Event.KeyEvent.uChar.UnicodeChar = character;
+    r.Event.KeyEvent.dwControlKeyState = state;
+    return r;
+}
+
+inline INPUT_RECORD other_event(WORD type)
+{
+    INPUT_RECORD r = {};
+    r.EventType = type;
+    return r;
+}
+
+} // namespace fake
