@@ -21,6 +21,22 @@ constexpr Key extended(unsigned char scan)
     return {{0, scan}, 2};
 }
 
+// A key's codes, handed out one at a time: a key with two gives them in two calls.
+class Codes {
+public:
+    bool empty() const { return taken_ == key_.count; }
+    void hold(Key key)
+    {
+        key_ = key;
+        taken_ = 0;
+    }
+    unsigned char take() { return key_.codes[taken_++]; }
+
+private:
+    Key key_ = {};
+    unsigned char taken_ = 0;
+};
+
 // What a key the PC does not know gives: one key without a character.
 constexpr Key unlisted = extended(0);
 

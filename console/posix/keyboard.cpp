@@ -77,15 +77,9 @@ static pc_keys::Key read_key()
 
 unsigned char read_code()
 {
-    if (state.second_code >= 0) {
-        const unsigned char code = static_cast<unsigned char>(state.second_code);
-        state.second_code = -1;
-        return code;
-    }
-    const pc_keys::Key key = read_key();
-    if (key.count == 2)
-        state.second_code = key.codes[1];
-    return key.codes[0];
+    if (state.pending.empty())
+        state.pending.hold(read_key());
+    return state.pending.take();
 }
 
 void echo(unsigned char code)

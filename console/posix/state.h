@@ -29,7 +29,7 @@ struct EchoState {
 struct State {
     TerminalState terminal;
     KeySequences keys;
-    int second_code = -1; // the scan code still due from the last key
+    pc_keys::Codes pending; // the codes still due from the last key
     EchoState echo;
 };
 

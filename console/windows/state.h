@@ -29,7 +29,7 @@ struct State {
     HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen
     pc_keys::Key repeated = {};           // the key of the last event, and how often it is still due
     unsigned repeats_due = 0;
-    int second_code = -1;                 // the scan code still due from the last key
+    pc_keys::Codes pending;               // the codes still due from the last key
 };
 
 extern State state;

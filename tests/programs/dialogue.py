@@ -62,6 +62,37 @@ RESULT = "Der Quotient ist %d , Der Rest ist %d"
 AGAIN = "\nNoch einmal? (j/n): "
 
 
+# The manual's two screens: a short compass walk (keys n, x, Enter) and a
+# quotient session, each started at the start of an empty screen.
+COMPASS_SCREEN = [
+    "",
+    "Ihre Position ist 10, 10",
+    PROMPT.lstrip("\n") + "n",
+    "Ihre Position ist 10, 9",
+    PROMPT.lstrip("\n") + "x" + RETRY.rstrip("\n"),
+    "",
+    "Ihre Position ist 10, 9",
+    "Beenden Sie eine Richtungstaste (n, s, o, w):",
+    "",
+]
+QUOTIENT_ENTRIES = [(DIVIDEND, "7"), (DIVISOR, "2"), (AGAIN, "j"), (DIVIDEND, "5"), (DIVISOR, "0"),
+                    (DIVIDEND, "-7"), (DIVISOR, "2"), (AGAIN, "n")]
+QUOTIENT_SCREEN = [
+    "Geben Sie den Dividend ein: 7",
+    "Geben Sie den Divisor ein: 2",
+    "Der Quotient ist 3 , Der Rest ist 1",
+    "Noch einmal? (j/n): j",
+    "Geben Sie den Dividend ein: 5",
+    "Geben Sie den Divisor ein: 0",
+    "Divisor nicht zulässig!",
+    "Geben Sie den Dividend ein: -7",
+    "Geben Sie den Divisor ein: 2",
+    "Der Quotient ist -3 , Der Rest ist -1",
+    "Noch einmal? (j/n): n",
+    "",
+]
+
+
 def prompt_of(program):
     """The first thing a program writes."""
     if program == "platters":

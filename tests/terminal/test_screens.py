@@ -21,32 +21,15 @@ class QuotientScreen(ScreenTest):
     program = "quotient"
 
     def test_the_eleven_lines_of_a_session(self):
-        entries = [("Geben Sie den Dividend ein: ", "7"), ("Geben Sie den Divisor ein: ", "2"),
-                   ("Noch einmal? (j/n): ", "j"), ("Geben Sie den Dividend ein: ", "5"),
-                   ("Geben Sie den Divisor ein: ", "0"), ("Geben Sie den Dividend ein: ", "-7"),
-                   ("Geben Sie den Divisor ein: ", "2"), ("Noch einmal? (j/n): ", "n")]
         seen = {}
-        for prompt, entry in entries:
+        for prompt, entry in dialogue.QUOTIENT_ENTRIES:
             # The prompt is on the screen before the program waits for the entry.
             seen[prompt] = seen.get(prompt, 0) + 1
-            self.screen.wait_for_count(prompt.rstrip(), seen[prompt])
+            self.screen.wait_for_count(prompt.strip(), seen[prompt])
             self.screen.type(entry)
             self.screen.press("Enter")
         self.assertEqual(self.screen.status(), 0)
-        self.assertEqual(self.screen.lines()[:12], [
-            "Geben Sie den Dividend ein: 7",
-            "Geben Sie den Divisor ein: 2",
-            "Der Quotient ist 3 , Der Rest ist 1",
-            "Noch einmal? (j/n): j",
-            "Geben Sie den Dividend ein: 5",
-            "Geben Sie den Divisor ein: 0",
-            "Divisor nicht zulässig!",
-            "Geben Sie den Dividend ein: -7",
-            "Geben Sie den Divisor ein: 2",
-            "Der Quotient ist -3 , Der Rest ist -1",
-            "Noch einmal? (j/n): n",
-            "",
-        ])
+        self.assertEqual(self.screen.lines()[:12], dialogue.QUOTIENT_SCREEN)
         self.assertEqual(self.screen.cursor(), (0, 11))
 
 
@@ -76,18 +59,7 @@ class CompassScreen(ScreenTest):
     def test_the_nine_lines_of_a_short_walk(self):
         self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
         self.assertEqual(self.screen.status(), 0)
-        self.assertEqual(self.screen.lines()[:10], [
-            "",
-            "Ihre Position ist 10, 10",
-            PROMPT + "n",
-            "Ihre Position ist 10, 9",
-            PROMPT + "x" + RETRY,
-            "",
-            "Ihre Position ist 10, 9",
-            "Beenden Sie eine Richtungstaste (n, s, o, w):",
-            "",
-            "",
-        ])
+        self.assertEqual(self.screen.lines()[:10], dialogue.COMPASS_SCREEN + [""])
         self.assertEqual(self.screen.cursor(), (0, 8))
 
     def test_an_arrow_key_is_two_keys(self):

@@ -34,17 +34,7 @@ class Compass(WineScreen):
     def test_the_nine_lines_of_a_short_walk(self):
         self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
         self.assertEqual(self.screen.status(timeout=10.0), 0)
-        self.assertEqual(self.screen.lines()[:9], [
-            "",
-            "Ihre Position ist 10, 10",
-            PROMPT + "n",
-            "Ihre Position ist 10, 9",
-            PROMPT + "x" + RETRY,
-            "",
-            "Ihre Position ist 10, 9",
-            "Beenden Sie eine Richtungstaste (n, s, o, w):",
-            "",
-        ])
+        self.assertEqual(self.screen.lines()[:9], dialogue.COMPASS_SCREEN)
         self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
 
     def test_keys_give_the_pcs_codes(self):
@@ -71,31 +61,14 @@ class Quotient(WineScreen):
     program = "quotient"
 
     def test_the_eleven_lines_of_a_session(self):
-        entries = [("Geben Sie den Dividend ein:", "7"), ("Geben Sie den Divisor ein:", "2"),
-                   ("Noch einmal? (j/n):", "j"), ("Geben Sie den Dividend ein:", "5"),
-                   ("Geben Sie den Divisor ein:", "0"), ("Geben Sie den Dividend ein:", "-7"),
-                   ("Geben Sie den Divisor ein:", "2"), ("Noch einmal? (j/n):", "n")]
         seen = {}
-        for number, (prompt, entry) in enumerate(entries):
+        for number, (prompt, entry) in enumerate(dialogue.QUOTIENT_ENTRIES):
             seen[prompt] = seen.get(prompt, 0) + 1
-            self.screen.wait_for_count(prompt, seen[prompt], START if number == 0 else 5.0)
+            self.screen.wait_for_count(prompt.strip(), seen[prompt], START if number == 0 else 5.0)
             self.screen.type(entry)
             self.screen.press("Enter")
         self.assertEqual(self.screen.status(timeout=10.0), 0)
-        self.assertEqual(self.screen.lines()[:12], [
-            "Geben Sie den Dividend ein: 7",
-            "Geben Sie den Divisor ein: 2",
-            "Der Quotient ist 3 , Der Rest ist 1",
-            "Noch einmal? (j/n): j",
-            "Geben Sie den Dividend ein: 5",
-            "Geben Sie den Divisor ein: 0",
-            "Divisor nicht zulässig!",
-            "Geben Sie den Dividend ein: -7",
-            "Geben Sie den Divisor ein: 2",
-            "Der Quotient ist -3 , Der Rest ist -1",
-            "Noch einmal? (j/n): n",
-            "",
-        ])
+        self.assertEqual(self.screen.lines()[:12], dialogue.QUOTIENT_SCREEN)
 
     def test_ctrl_z_and_enter_at_the_start_of_a_line_is_the_end_of_input(self):
         self.screen.wait_for_count("Geben Sie den Dividend ein:", 1, START)
