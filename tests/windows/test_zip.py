@@ -25,7 +25,13 @@ class Zip(unittest.TestCase):
             self.assertEqual(len(tops), 1)
             top = os.path.join(root, tops[0])
             for name in PROGRAMS:
-                self.assertTrue(os.path.isfile(os.path.join(top, name + ".exe")), name)
+                program = os.path.join(top, name + ".exe")
+                self.assertTrue(os.path.isfile(program), name)
+                # It stands alone: no DLL but Windows' own, the C and C++ runtimes linked in.
+                headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", program], capture_output=True,
+                                         check=True).stdout.decode()
+                dlls = {line.split(":", 1)[1].strip().lower() for line in headers.splitlines() if "DLL Name:" in line}
+                self.assertLessEqual(dlls, {"kernel32.dll", "msvcrt.dll"}, name)
                 with open(os.path.join(top, "manual", name + ".txt"), "rb") as f:
                     page = f.read()
                 self.assertIn(b"\r\n", page)
