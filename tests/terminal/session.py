@@ -13,6 +13,7 @@ import struct
 import subprocess
 import termios
 import time
+import traceback
 
 from dialogue import program
 
@@ -41,11 +42,16 @@ class Session:
                 os.close(reports_r)
                 os.close(self.master)
                 self._lead(program(name), reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit)
+            except BaseException:
+                traceback.print_exc()  # the test says no more than that the leader died
             finally:
                 os._exit(127)
         os.close(reports_w)
         self.reports = os.fdopen(reports_r, "r")
-        self.pid = int(self.reports.readline())
+        started = self.reports.readline()
+        if not started:
+            raise AssertionError("the session leader died before it started %s" % name)
+        self.pid = int(started)
 
     def _lead(self, path, reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit):
         # Only the terminal, the report pipe and the chosen outputs stay open:
@@ -82,7 +88,10 @@ class Session:
             if file_size_limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
             os.execv(path, [path])
-        os.setpgid(child, child)
+        try:
+            os.setpgid(child, child)
+        except PermissionError:
+            pass  # the child has set its group itself and exec'd already, as shells know
         os.write(reports_w, b"%d\n" % child)
         while True:
             _, status = os.waitpid(child, os.WUNTRACED | os.WCONTINUED)
