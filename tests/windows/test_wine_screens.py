@@ -69,6 +69,7 @@ class Quotient(WineScreen):
             self.screen.press("Enter")
         self.assertEqual(self.screen.status(timeout=10.0), 0)
         self.assertEqual(self.screen.lines()[:12], dialogue.QUOTIENT_SCREEN)
+        self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
 
     def test_ctrl_z_and_enter_at_the_start_of_a_line_is_the_end_of_input(self):
         self.screen.wait_for_count("Geben Sie den Dividend ein:", 1, START)
