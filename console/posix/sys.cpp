@@ -9,31 +9,39 @@ namespace console::sys {
 Calls calls = {::read,  ::write, ::poll,      ::isatty,      ::tcgetattr, ::tcsetattr,
                ::fcntl, ::fstat, ::open,      ::sigaction,   ::sigprocmask, ::raise};
 
+// The EINTR policy: a call that a caught signal interrupted is made again.
+template <typename Call> static auto retried(Call call)
+{
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+static bool would_block()
+{
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+// Waits without end until fd is ready for events; false when it never will be.
 static bool wait_for(int fd, short events)
 {
     pollfd p = {fd, events, 0};
-    for (;;) {
-        if (calls.poll(&p, 1, -1) >= 0)
-            return (p.revents & (POLLERR | POLLNVAL)) == 0;
-        if (errno != EINTR)
-            return false;
-    }
+    return retried([&] { return calls.poll(&p, 1, -1); }) >= 0 && (p.revents & (POLLERR | POLLNVAL)) == 0;
 }
 
 std::size_t read(int fd, void* buf, std::size_t n)
 {
     for (;;) {
-        const ssize_t got = calls.read(fd, buf, n);
+        const ssize_t got = retried([&] { return calls.read(fd, buf, n); });
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            // A non-blocking input left by the caller is no end: wait for a
-            // byte. Its flags stay, since other processes share them.
-            if (!wait_for(fd, POLLIN))
-                return 0;
-        } else if (errno != EINTR) {
-            return 0; // EIO from a hung-up terminal is an end like any other
-        }
+        // A non-blocking input left by the caller is no end: wait for a byte.
+        // Its flags stay, since other processes share them. Any other error,
+        // as EIO from a hung-up terminal, is an end like any other.
+        if (!would_block() || !wait_for(fd, POLLIN))
+            return 0;
     }
 }
 
@@ -41,18 +49,12 @@ void write_all(int fd, const void* buf, std::size_t n)
 {
     const char* p = static_cast<const char*>(buf);
     while (n > 0) {
-        const ssize_t put = calls.write(fd, p, n);
+        const ssize_t put = retried([&] { return calls.write(fd, p, n); });
         if (put > 0) {
             p += put;
             n -= static_cast<std::size_t>(put);
-        } else if (put < 0 && errno == EINTR) {
-            continue;
-        } else if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            // A non-blocking output inherited from the caller: wait, don't spin.
-            if (!wait_for(fd, POLLOUT))
-                return;
-        } else {
-            return;
+        } else if (put == 0 || !would_block() || !wait_for(fd, POLLOUT)) {
+            return; // a non-blocking output inherited from the caller is waited for, not spun on
         }
     }
 }
@@ -60,13 +62,8 @@ void write_all(int fd, const void* buf, std::size_t n)
 bool wait_readable(int fd, int timeout_ms)
 {
     pollfd p = {fd, POLLIN, 0};
-    for (;;) {
-        const int ready = calls.poll(&p, 1, timeout_ms);
-        if (ready >= 0)
-            return ready > 0;
-        if (errno != EINTR)
-            return true; // let the read itself report what is wrong
-    }
+    // On an error, let the read itself report what is wrong.
+    return retried([&] { return calls.poll(&p, 1, timeout_ms); }) != 0;
 }
 
 bool is_terminal(int fd)
@@ -89,28 +86,18 @@ bool same_terminal(int fd, int other)
 
 int open_controlling_terminal()
 {
-    for (;;) {
-        const int fd = calls.open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd >= 0 || errno != EINTR)
-            return fd;
-    }
+    return retried([] { return calls.open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC); });
 }
 
 bool get_settings(int fd, termios& settings)
 {
-    for (;;) {
-        if (calls.tcgetattr(fd, &settings) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
+    return retried([&] { return calls.tcgetattr(fd, &settings); }) == 0;
 }
 
 void put_settings(int fd, const termios& settings)
 {
     // TCSANOW: a change of mode must not discard what was typed ahead.
-    while (calls.tcsetattr(fd, TCSANOW, &settings) < 0 && errno == EINTR) {
-    }
+    retried([&] { return calls.tcsetattr(fd, TCSANOW, &settings); });
 }
 
 void set_handler(int sig, void (*handler)(int))
