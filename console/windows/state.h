@@ -23,7 +23,15 @@ struct TextState {
     unsigned held_count = 0;
 };
 
+// A standard descriptor's handle and whether it is a console, asked once.
+struct StandardHandle {
+    bool known = false;
+    bool console = false;
+    HANDLE handle = nullptr;
+};
+
 struct State {
+    StandardHandle standard[3];
     ConsoleState console;
     TextState text;
     HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen

@@ -11,21 +11,33 @@ Calls calls = {::GetStdHandle,      ::GetConsoleMode,      ::SetConsoleMode,
                ::SetConsoleCursorPosition, ::SetConsoleCtrlHandler, ::CreateFileW,
                ::GetLastError,      ::ExitProcess};
 
-HANDLE handle_of(int fd)
-{
-    static constexpr DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-    return calls.get_std_handle(which[fd]);
-}
-
 bool console_mode(HANDLE console, DWORD& mode)
 {
     return calls.get_console_mode(console, &mode) != 0;
 }
 
+// Asked once: every read and write would otherwise ask the console again.
+static const StandardHandle& standard(int fd)
+{
+    static constexpr DWORD which[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    StandardHandle& s = state.standard[fd];
+    if (!s.known) {
+        DWORD mode = 0;
+        s.handle = calls.get_std_handle(which[fd]);
+        s.console = console_mode(s.handle, mode);
+        s.known = true;
+    }
+    return s;
+}
+
+HANDLE handle_of(int fd)
+{
+    return standard(fd).handle;
+}
+
 bool is_terminal(int fd)
 {
-    DWORD mode = 0;
-    return console_mode(handle_of(fd), mode);
+    return standard(fd).console;
 }
 
 // ---- reading ------------------------------------------------------------------
@@ -50,13 +62,12 @@ static std::size_t read_console(HANDLE console, char* buf, std::size_t n)
 
 std::size_t read(int fd, void* buf, std::size_t n)
 {
-    const HANDLE h = handle_of(fd);
-    DWORD mode = 0;
-    if (console_mode(h, mode))
-        return read_console(h, static_cast<char*>(buf), n);
+    const StandardHandle& s = standard(fd);
+    if (s.console)
+        return read_console(s.handle, static_cast<char*>(buf), n);
     DWORD got = 0;
     const DWORD most = n < (1u << 30) ? static_cast<DWORD>(n) : 1u << 30;
-    if (!calls.read_file(h, buf, most, &got, nullptr))
+    if (!calls.read_file(s.handle, buf, most, &got, nullptr))
         return 0; // a pipe whose writer has gone is an end like any other
     return got;
 }
@@ -122,15 +133,14 @@ static void write_console(HANDLE console, const char* p, std::size_t n)
 
 void write_all(int fd, const void* buf, std::size_t n)
 {
-    const HANDLE h = handle_of(fd);
+    const StandardHandle& s = standard(fd);
     const char* p = static_cast<const char*>(buf);
-    DWORD mode = 0;
-    if (console_mode(h, mode))
-        return write_console(h, p, n);
+    if (s.console)
+        return write_console(s.handle, p, n);
     while (n > 0) {
         DWORD put = 0;
         const DWORD most = n < (1u << 30) ? static_cast<DWORD>(n) : 1u << 30;
-        if (!calls.write_file(h, p, most, &put, nullptr)) {
+        if (!calls.write_file(s.handle, p, most, &put, nullptr)) {
             const DWORD error = calls.get_last_error();
             if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
                 reader_gone();
