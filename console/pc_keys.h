@@ -52,9 +52,15 @@ constexpr Named function_key(unsigned offset)
     return static_cast<Named>(static_cast<unsigned>(Named::f1) + offset);
 }
 
-// The modifier a named key is held with; of several, Ctrl counts before
-// Alt, and Alt before Shift, as on the PC.
+// The modifier a named key is held with.
 enum class Modifier : unsigned char { none, shift, ctrl, alt };
+
+// The one modifier of those held that the PC knows: Ctrl counts before Alt,
+// and Alt before Shift.
+constexpr Modifier modifier_held(bool shift, bool ctrl, bool alt)
+{
+    return ctrl ? Modifier::ctrl : alt ? Modifier::alt : shift ? Modifier::shift : Modifier::none;
+}
 
 // Keys that give 0 and a scan code only with a modifier.
 constexpr unsigned char shift_tab = 15;

@@ -12,8 +12,8 @@
 // extended codes, written out by name, and its code page 437 is glibc's
 // (iconv's IBM437), with the PC's glyphs for the control codes.
 #include "console/posix/key_sequences.h"
+#include "ibm437.h"
 
-#include <iconv.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -51,29 +51,15 @@ const std::map<std::string, int> extended_codes = {
     {"Alt-End", 159}, {"Alt-Down", 160}, {"Alt-PgDn", 161}, {"Alt-Ins", 162}, {"Alt-Del", 163},
 };
 
-// Code page 437 from Unicode back to the code, as glibc converts it; the
-// control codes 1-31 and 127 have the PC's glyphs.
+// Code page 437 from Unicode back to the code, from a source not the code's.
 std::map<std::uint32_t, int> code_page_437()
 {
     std::map<std::uint32_t, int> codes;
-    const char32_t controls[] = U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
-    for (int code = 1; code < 32; ++code)
-        codes[controls[code - 1]] = code;
-    codes[0x2302] = 127; // ⌂
-    iconv_t converter = iconv_open("UTF-32LE", "IBM437");
-    expect(converter != reinterpret_cast<iconv_t>(-1));
-    for (int code = 0x20; code < 0x100; ++code) {
-        if (code == 0x7f)
-            continue;
-        char in[1] = {static_cast<char>(code)};
-        unsigned char out[4] = {};
-        char* from = in;
-        char* to = reinterpret_cast<char*>(out);
-        std::size_t in_left = 1, out_left = 4;
-        expect(iconv(converter, &from, &in_left, &to, &out_left) != static_cast<std::size_t>(-1));
-        codes[out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24] = code;
+    for (int code = 1; code < 0x100; ++code) {
+        const std::uint32_t glyph = ibm437::glyph(static_cast<unsigned char>(code));
+        expect(glyph != 0);
+        codes[glyph] = code;
     }
-    iconv_close(converter);
     return codes;
 }
 

@@ -51,11 +51,7 @@ static int named_of_number(unsigned number)
 static Modifier modifier_of(unsigned parameter)
 {
     const unsigned bits = parameter >= 2 ? parameter - 1 : 0;
-    if (bits & 4)
-        return Modifier::ctrl;
-    if (bits & (2 | 8))
-        return Modifier::alt;
-    return bits & 1 ? Modifier::shift : Modifier::none;
+    return pc_keys::modifier_held(bits & 1, bits & 4, bits & (2 | 8));
 }
 
 // ---- the steps ------------------------------------------------------------------

@@ -48,14 +48,10 @@ static int named_of(std::uint16_t key)
     }
 }
 
-// One modifier, as the PC knows it: Ctrl before Alt before Shift.
 static Modifier modifier_of(std::uint32_t state)
 {
-    if (state & (held::left_ctrl | held::right_ctrl))
-        return Modifier::ctrl;
-    if (state & (held::left_alt | held::right_alt))
-        return Modifier::alt;
-    return state & held::shift ? Modifier::shift : Modifier::none;
+    return pc_keys::modifier_held(state & held::shift, state & (held::left_ctrl | held::right_ctrl),
+                                  state & (held::left_alt | held::right_alt));
 }
 
 // The code of a typed character: control characters as they are, every

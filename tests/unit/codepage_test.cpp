@@ -2,41 +2,21 @@
 // each code.
 #include "console/codepage.h"
 #include "console/echo.h"
+#include "ibm437.h"
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <cstdint>
 #include <string>
 
 namespace {
 
-// The glyph of a code as glibc's iconv has code page 437 (IBM437), in UTF-32.
-// iconv has the control codes as controls: the PC's glyphs for them are below.
-std::uint32_t iconv_glyph(unsigned char code)
-{
-    iconv_t converter = iconv_open("UTF-32LE", "IBM437");
-    EXPECT_NE(converter, reinterpret_cast<iconv_t>(-1));
-    char in[1] = {static_cast<char>(code)};
-    unsigned char out[4] = {};
-    char* from = in;
-    char* to = reinterpret_cast<char*>(out);
-    std::size_t in_left = 1, out_left = 4;
-    EXPECT_NE(iconv(converter, &from, &in_left, &to, &out_left), static_cast<std::size_t>(-1));
-    iconv_close(converter);
-    return out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24;
-}
-
-// The PC's glyphs for the codes 1 to 31, from its character chart.
-const char32_t control_glyphs[] = U"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
-
 TEST(CodePage437, EveryGlyphIsTheOneOfTheCodePage)
 {
     for (unsigned code = 1; code < 256; ++code) {
         SCOPED_TRACE(code);
-        const std::uint32_t want = code < 0x20 ? control_glyphs[code - 1] : code == 0x7f ? 0x2302 // ⌂
-                                                                                          : iconv_glyph(code);
+        const std::uint32_t want = ibm437::glyph(static_cast<unsigned char>(code));
+        ASSERT_NE(want, 0u);
         EXPECT_EQ(console::codepage::glyph(static_cast<unsigned char>(code)), want);
     }
     EXPECT_EQ(console::codepage::glyph(0), U' '); // 0 shows as a blank
