@@ -142,7 +142,7 @@ void write_all(int fd, const void* buf, std::size_t n)
         const DWORD most = n < (1u << 30) ? static_cast<DWORD>(n) : 1u << 30;
         if (!calls.write_file(s.handle, p, most, &put, nullptr)) {
             const DWORD error = calls.get_last_error();
-            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE)
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED)
                 reader_gone();
             return; // a full disk: what it refuses is dropped
         }

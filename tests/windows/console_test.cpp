@@ -144,12 +144,30 @@ TEST(RedirectedOutput, IsTheLinuxBytesHeldUntilFlushed)
 
 TEST(RedirectedOutput, AReaderThatHasGoneEndsTheProgramWithStatus141)
 {
+    // Each error a pipe's writer can meet once the reader has closed its end.
+    for (const DWORD error : {DWORD{ERROR_NO_DATA}, DWORD{ERROR_BROKEN_PIPE}, DWORD{ERROR_PIPE_NOT_CONNECTED}}) {
+        SCOPED_TRACE(error);
+        fake::Console c;
+        c.output_is_console = false;
+        c.write_error = error;
+        fake::Installed installed(c);
+        console::cout << "lost";
+        EXPECT_EXIT(console::StreamAccess::flush(console::cout), testing::ExitedWithCode(141), "");
+    }
+}
+
+TEST(RedirectedOutput, AFullDiskDropsWhatItRefuses)
+{
     fake::Console c;
     c.output_is_console = false;
-    c.write_error = ERROR_NO_DATA;
+    c.write_error = ERROR_DISK_FULL;
     fake::Installed installed(c);
     console::cout << "lost";
-    EXPECT_EXIT(console::StreamAccess::flush(console::cout), testing::ExitedWithCode(141), "");
+    console::StreamAccess::flush(console::cout);
+    c.write_error = 0;
+    console::cout << "kept";
+    console::StreamAccess::flush(console::cout);
+    EXPECT_EQ(c.written, "kept");
 }
 
 TEST(PipedKeys, EachByteIsOneKeyEchoedIntoTheOutput)

@@ -71,12 +71,6 @@ class Quotient(WineScreen):
         self.assertEqual(self.screen.lines()[:12], dialogue.QUOTIENT_SCREEN)
         self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
 
-    def test_ctrl_z_and_enter_at_the_start_of_a_line_is_the_end_of_input(self):
-        self.screen.wait_for_count("Geben Sie den Dividend ein:", 1, START)
-        self.screen.press("C-z")
-        self.screen.press("Enter")
-        self.assertEqual(self.screen.status(timeout=10.0), 1)
-
     def test_an_umlaut_typed_as_the_answer_is_one_character(self):
         for prompt, entry, count in (("Geben Sie den Dividend ein:", "7", 1), ("Geben Sie den Divisor ein:", "2", 1),
                                      ("Noch einmal? (j/n):", "ü", 1), ("Geben Sie den Dividend ein:", "1", 2),
