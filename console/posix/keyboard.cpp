@@ -14,8 +14,8 @@
 namespace console::keyboard {
 
 // The echo must reach the terminal the keys come from: standard input when
-// it is open for writing; else another descriptor on that terminal; else the
-// controlling terminal (as for `compass < /dev/tty`).
+// it is open for writing; else another descriptor on that terminal; else
+// that terminal opened once more (as for `compass < /dev/tty > walk.txt`).
 static int echo_target()
 {
     if (sys::is_writable(STDIN_FILENO))
@@ -25,7 +25,7 @@ static int echo_target()
         if (sys::same_terminal(fd, STDIN_FILENO) && sys::is_writable(fd))
             return fd;
     }
-    return sys::open_controlling_terminal();
+    return sys::open_for_writing(STDIN_FILENO);
 }
 
 static void set_up()

@@ -6,8 +6,27 @@
 
 namespace console::sys {
 
-Calls calls = {::read,  ::write, ::poll,      ::isatty,      ::tcgetattr, ::tcsetattr,
-               ::fcntl, ::fstat, ::open,      ::sigaction,   ::sigprocmask, ::raise};
+Calls calls = {
+    .read = ::read,
+    .write = ::write,
+    .poll = ::poll,
+    .isatty = ::isatty,
+    .tcgetattr = ::tcgetattr,
+    .tcsetattr = ::tcsetattr,
+    .fcntl = ::fcntl,
+    .fstat = ::fstat,
+    .open = ::open,
+    .sigaction = ::sigaction,
+    .sigprocmask = ::sigprocmask,
+    .raise = ::raise,
+    .tcgetpgrp = ::tcgetpgrp,
+    .getpgrp = ::getpgrp,
+    .tcgetsid = ::tcgetsid,
+    .getsid = ::getsid,
+    .ttyname_r = ::ttyname_r,
+    .close = ::close,
+    .lseek = ::lseek,
+};
 
 // The EINTR policy: a call that a caught signal interrupted is made again.
 template <typename Call> static auto retried(Call call)
@@ -77,16 +96,55 @@ bool is_writable(int fd)
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
+// The controlling terminal has two names, its own and /dev/tty, with two
+// device numbers; the session it belongs to tells it under either.
+static bool is_controlling_terminal(int fd)
+{
+    const pid_t session = calls.tcgetsid(fd);
+    return session >= 0 && session == calls.getsid(0);
+}
+
 bool same_terminal(int fd, int other)
 {
     struct stat one = {}, two = {};
-    return is_terminal(fd) && is_terminal(other) && calls.fstat(fd, &one) == 0 && calls.fstat(other, &two) == 0 &&
-           one.st_rdev == two.st_rdev;
+    if (!is_terminal(fd) || !is_terminal(other) || calls.fstat(fd, &one) != 0 || calls.fstat(other, &two) != 0)
+        return false;
+    return one.st_rdev == two.st_rdev || (is_controlling_terminal(fd) && is_controlling_terminal(other));
 }
 
-int open_controlling_terminal()
+// A descriptor the layer opens must not take the place of a closed standard
+// one, or output meant for nowhere would reach the terminal.
+static int above_standard(int fd)
 {
-    return retried([] { return calls.open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC); });
+    if (fd < 0 || fd > 2)
+        return fd;
+    const int moved = calls.fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    calls.close(fd);
+    return moved;
+}
+
+static int open_by_name(const char* path)
+{
+    return above_standard(retried([&] { return calls.open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC); }));
+}
+
+int open_for_writing(int fd)
+{
+    char name[256];
+    int opened = calls.ttyname_r(fd, name, sizeof name) == 0 ? open_by_name(name) : -1;
+    if (opened < 0)
+        opened = open_by_name("/dev/tty");
+    if (opened >= 0 && !same_terminal(opened, fd)) {
+        calls.close(opened);
+        return -1;
+    }
+    return opened;
+}
+
+bool in_background(int fd)
+{
+    const pid_t foreground = calls.tcgetpgrp(fd);
+    return foreground >= 0 && foreground != calls.getpgrp();
 }
 
 bool get_settings(int fd, termios& settings)

@@ -31,6 +31,13 @@ struct Calls {
     int (*sigaction)(int sig, const struct sigaction* action, struct sigaction* old);
     int (*sigprocmask)(int how, const sigset_t* set, sigset_t* old);
     int (*raise)(int sig);
+    pid_t (*tcgetpgrp)(int fd);
+    pid_t (*getpgrp)();
+    pid_t (*tcgetsid)(int fd);
+    pid_t (*getsid)(pid_t pid);
+    int (*ttyname_r)(int fd, char* name, std::size_t size);
+    int (*close)(int fd);
+    off_t (*lseek)(int fd, off_t offset, int whence);
 };
 
 extern Calls calls;
@@ -41,11 +48,17 @@ bool wait_readable(int fd, int timeout_ms);
 // Tells whether fd is open for writing.
 bool is_writable(int fd);
 
-// Tells whether two descriptors are open on the same terminal.
+// Tells whether two descriptors are open on the same terminal, also when one
+// was opened by its own name and the other as /dev/tty.
 bool same_terminal(int fd, int other);
 
-// Opens the controlling terminal for writing; -1 when there is none.
-int open_controlling_terminal();
+// Opens the terminal at fd once more, for writing, on a descriptor above the
+// standard three; -1 when that cannot be done.
+int open_for_writing(int fd);
+
+// Tells whether this process is in a background job of the terminal at fd,
+// where any change of the terminal's settings would stop it.
+bool in_background(int fd);
 
 // Reads a terminal's settings; false when it has none.
 bool get_settings(int fd, termios& settings);

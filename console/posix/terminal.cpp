@@ -5,8 +5,9 @@
 // signal whose default action ends the process (the program then dies by
 // that same signal). SIGTSTP gives the terminal back before the program
 // stops; SIGCONT puts key mode back, whatever stopped the program and
-// whatever the shell did to the terminal meanwhile. Keys typed ahead are
-// never discarded.
+// whatever the shell did to the terminal meanwhile. A program in a background
+// job never touches the terminal's settings: a change there would stop it.
+// Keys typed ahead are never discarded.
 #include "console/terminal.h"
 
 #include "console/posix/state.h"
@@ -26,10 +27,17 @@ void reset_state()
 
 namespace terminal {
 
+static bool in_foreground()
+{
+    return !sys::in_background(STDIN_FILENO);
+}
+
 // The flag is set before the switch and cleared after the switch back, so
 // that a signal at any moment between finds the terminal to restore.
 static void put_key_mode()
 {
+    if (!in_foreground())
+        return; // the continue in the foreground puts it
     state.terminal.active = 1;
     sys::put_settings(STDIN_FILENO, state.terminal.key_settings);
 }
@@ -40,10 +48,13 @@ static void take_up_key_mode()
         put_key_mode();
 }
 
+// In the background the terminal is the shell's, which has put its own
+// settings back already.
 static void give_back_terminal()
 {
     if (state.terminal.active) {
-        sys::put_settings(STDIN_FILENO, state.terminal.own_settings);
+        if (in_foreground())
+            sys::put_settings(STDIN_FILENO, state.terminal.own_settings);
         state.terminal.active = 0;
     }
 }

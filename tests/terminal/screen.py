@@ -9,7 +9,8 @@ from dialogue import command
 
 
 class Screen:
-    def __init__(self, name, rows=30, cols=100):
+    def __init__(self, name, rows=30, cols=100, line=None):
+        """Runs program `name` in a new tmux pane, or else the shell command `line`."""
         self.dir = tempfile.TemporaryDirectory()
         self.socket = os.path.join(self.dir.name, "tmux")
         self.status_file = os.path.join(self.dir.name, "status")
@@ -19,7 +20,8 @@ class Screen:
         # CI may have no TERM; the emulator does not care what the outer terminal is.
         self.env = dict(os.environ, TERM="xterm")
         # The shell stays, silent, so that the screen keeps what the program left on it.
-        line = "%s; echo $? > %s; exec sleep 600" % (shlex.join(command(name)), shlex.quote(self.status_file))
+        if line is None:
+            line = "%s; echo $? > %s; exec sleep 600" % (shlex.join(command(name)), shlex.quote(self.status_file))
         self.tmux("-f", config, "new-session", "-d", "-x", str(cols), "-y", str(rows), "-s", "t", line)
 
     def tmux(self, *args):

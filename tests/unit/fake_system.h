@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -26,16 +27,27 @@ struct DefaultAction {
 
 // What the fake terminal on standard input delivers: chunks of bytes; between
 // two chunks, a wait for more times out.
-// Descriptors 0-2 are the standard ones, 3 the controlling terminal once opened.
+// Descriptors 0-2 are the standard ones; those the layer opens take the
+// lowest free number, as open(2) does.
+constexpr int descriptors = 6;
+// The device number that /dev/tty itself has, whichever terminal it stands for.
+constexpr dev_t dev_tty = 500;
+
 struct System {
     std::deque<std::string> chunks;
-    std::string written[4];
-    std::size_t write_calls[4] = {0, 0, 0, 0};
-    bool terminal[4] = {false, false, false, true};
-    int access[4] = {O_RDWR, O_RDWR, O_RDWR, O_WRONLY};
-    dev_t device[4] = {1, 1, 1, 1}; // the terminal each is open on
-    bool controlling_terminal = true;
-    int opened = 0;                 // descriptors opened
+    std::string written[descriptors];
+    std::size_t write_calls[descriptors] = {};
+    bool open[descriptors] = {true, true, true};
+    bool terminal[descriptors] = {};
+    int access[descriptors] = {O_RDWR, O_RDWR, O_RDWR};
+    dev_t device[descriptors] = {1, 1, 1, 1, 1, 1}; // the terminal each is open on
+    dev_t controlling = 1;          // the controlling terminal's device; 0 for none
+    bool names_known = true;        // ttyname finds a terminal's own name
+    std::vector<std::string> opened; // the paths the layer opened
+    pid_t foreground_group = 7;     // of the controlling terminal
+    pid_t own_group = 7;
+    off_t offset = 0;               // standard input's, where it can seek
+    bool seekable = false;
     int interrupts_before_read = 0; // EINTR this many times first
     int blocks_before_read = 0;     // EAGAIN this many times first, each before a poll
     int polls = 0;
@@ -77,6 +89,10 @@ inline ssize_t read(int, void* buf, std::size_t n)
 
 inline ssize_t write(int fd, const void* buf, std::size_t n)
 {
+    if (!current->open[fd]) {
+        errno = EBADF;
+        return -1;
+    }
     if (current->write_error != 0) {
         ++current->write_calls[fd];
         errno = current->write_error;
@@ -101,7 +117,7 @@ inline int poll(pollfd* fds, nfds_t, int)
 
 inline int isatty(int fd)
 {
-    return current->terminal[fd] ? 1 : 0;
+    return current->open[fd] && current->terminal[fd] ? 1 : 0;
 }
 
 inline int tcgetattr(int, termios* settings)
@@ -123,8 +139,32 @@ inline int tcsetattr(int, int, const termios* settings)
     return 0;
 }
 
+inline int lowest_free(int from)
+{
+    for (int fd = from; fd < descriptors; ++fd) {
+        if (!current->open[fd])
+            return fd;
+    }
+    errno = EMFILE;
+    return -1;
+}
+
 inline int fcntl(int fd, int command, ...)
 {
+    if (!current->open[fd]) {
+        errno = EBADF;
+        return -1;
+    }
+    if (command == F_DUPFD_CLOEXEC) {
+        const int copy = lowest_free(3);
+        if (copy >= 0) {
+            current->open[copy] = true;
+            current->terminal[copy] = current->terminal[fd];
+            current->access[copy] = current->access[fd];
+            current->device[copy] = current->device[fd];
+        }
+        return copy;
+    }
     return command == F_GETFL ? current->access[fd] : 0;
 }
 
@@ -136,14 +176,84 @@ inline int fstat(int fd, struct stat* status)
     return 0;
 }
 
-inline int open(const char*, int, ...)
+// Opens "/dev/tty" or a terminal by its own name, "/dev/pts/N" for device N.
+inline int open(const char* path, int flags, ...)
 {
-    if (!current->controlling_terminal) {
+    const std::string name = path;
+    current->opened.push_back(name);
+    const bool by_own_name = name.rfind("/dev/pts/", 0) == 0;
+    if (name == "/dev/tty" ? current->controlling == 0 : !by_own_name) {
         errno = ENXIO;
         return -1;
     }
-    ++current->opened;
-    return 3;
+    const int fd = lowest_free(0);
+    if (fd < 0)
+        return -1;
+    current->open[fd] = true;
+    current->terminal[fd] = true;
+    current->access[fd] = flags & O_ACCMODE;
+    current->device[fd] = by_own_name ? static_cast<dev_t>(std::stoul(name.substr(9))) : dev_tty;
+    return fd;
+}
+
+inline int close(int fd)
+{
+    current->open[fd] = false;
+    current->written[fd].clear();
+    return 0;
+}
+
+inline int ttyname_r(int fd, char* name, std::size_t size)
+{
+    if (!current->terminal[fd] || !current->names_known)
+        return ENOTTY;
+    const std::string own = current->device[fd] == dev_tty ? "/dev/tty" : "/dev/pts/" + std::to_string(current->device[fd]);
+    std::snprintf(name, size, "%s", own.c_str());
+    return 0;
+}
+
+inline bool on_controlling_terminal(int fd)
+{
+    return current->terminal[fd] && current->controlling != 0 &&
+           (current->device[fd] == dev_tty || current->device[fd] == current->controlling);
+}
+
+inline pid_t tcgetsid(int fd)
+{
+    if (!on_controlling_terminal(fd)) {
+        errno = ENOTTY;
+        return -1;
+    }
+    return 1;
+}
+
+inline pid_t getsid(pid_t)
+{
+    return 1;
+}
+
+inline pid_t tcgetpgrp(int fd)
+{
+    if (!on_controlling_terminal(fd)) {
+        errno = ENOTTY;
+        return -1;
+    }
+    return current->foreground_group;
+}
+
+inline pid_t getpgrp()
+{
+    return current->own_group;
+}
+
+inline off_t lseek(int, off_t offset, int whence)
+{
+    if (!current->seekable) {
+        errno = ESPIPE;
+        return -1;
+    }
+    current->offset = whence == SEEK_CUR ? current->offset + offset : offset;
+    return current->offset;
 }
 
 inline int sigaction(int sig, const struct sigaction* action, struct sigaction* old)
@@ -197,9 +307,27 @@ public:
     explicit Installed(System& system) : saved_(console::sys::calls)
     {
         current = &system;
-        console::sys::calls = {fake::read,  fake::write, fake::poll,      fake::isatty,      fake::tcgetattr,
-                               fake::tcsetattr, fake::fcntl, fake::fstat, fake::open, fake::sigaction,
-                               fake::sigprocmask, fake::raise};
+        console::sys::calls = {
+            .read = fake::read,
+            .write = fake::write,
+            .poll = fake::poll,
+            .isatty = fake::isatty,
+            .tcgetattr = fake::tcgetattr,
+            .tcsetattr = fake::tcsetattr,
+            .fcntl = fake::fcntl,
+            .fstat = fake::fstat,
+            .open = fake::open,
+            .sigaction = fake::sigaction,
+            .sigprocmask = fake::sigprocmask,
+            .raise = fake::raise,
+            .tcgetpgrp = fake::tcgetpgrp,
+            .getpgrp = fake::getpgrp,
+            .tcgetsid = fake::tcgetsid,
+            .getsid = fake::getsid,
+            .ttyname_r = fake::ttyname_r,
+            .close = fake::close,
+            .lseek = fake::lseek,
+        };
         fresh_start();
     }
     ~Installed()

@@ -202,6 +202,55 @@ TEST(TerminalSignals, AStopGivesTheTerminalBackAndAContinueTakesKeyModeUp)
     EXPECT_FALSE(in_line_mode(t.system.settings));                   // and after
 }
 
+// ---- a background job --------------------------------------------------------
+
+TEST(BackgroundJob, AContinueInTheBackgroundLeavesTheTerminalAlone)
+{
+    AtATerminal t;
+    t.system.chunks = {"n"};
+    console::getche();
+    t.system.settings = line_mode(); // stopped; the shell took its terminal back
+    t.system.foreground_group = 3;   // and continued the job in the background
+    const int changes = t.system.settings_changes;
+    fake::raise(SIGCONT);
+    EXPECT_EQ(t.system.settings_changes, changes);
+    t.system.foreground_group = t.system.own_group; // fg
+    fake::raise(SIGCONT);
+    EXPECT_FALSE(in_line_mode(t.system.settings));
+}
+
+TEST(BackgroundJob, AFatalSignalInTheBackgroundEndsAtOnceWithoutTouchingTheTerminal)
+{
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        AtATerminal t;
+        t.system.chunks = {"n"};
+        console::getche();
+        t.system.settings = line_mode();
+        t.system.foreground_group = 3;
+        const int changes = t.system.settings_changes;
+        fake::raise(sig);
+        ASSERT_EQ(t.system.default_actions.size(), 1u);
+        EXPECT_EQ(t.system.default_actions[0].sig, sig);
+        EXPECT_EQ(t.system.settings_changes, changes);
+    }
+}
+
+TEST(BackgroundJob, KeyModeWaitsForTheForeground)
+{
+    // `compass &`: the first key read must not change the terminal's settings.
+    AtATerminal t;
+    t.system.foreground_group = 3;
+    t.system.chunks = {"n"};
+    console::getche();
+    EXPECT_EQ(t.system.settings_changes, 0);
+    t.system.foreground_group = t.system.own_group;
+    fake::raise(SIGCONT);
+    EXPECT_FALSE(in_line_mode(t.system.settings));
+    console::terminal::restore();
+    EXPECT_TRUE(in_line_mode(t.system.settings));
+}
+
 TEST(NonBlockingInput, AKeyThatIsNotThereYetIsWaitedFor)
 {
     AtATerminal t;
@@ -218,28 +267,67 @@ TEST(EchoTerminal, TheEchoReachesTheTerminalTheKeysComeFrom)
     struct Case {
         const char* what;
         int stdin_access;
-        bool terminal_1, terminal_2;
+        dev_t device_0;
+        bool open_1, terminal_1, terminal_2;
         dev_t device_1;
+        dev_t controlling;
         int echo_fd;
     } const cases[] = {
-        {"standard input open for writing", O_RDWR, true, true, 1, 0},
-        {"read-only input, output on its terminal", O_RDONLY, true, true, 1, 1},
-        {"read-only input, output a file, errors on its terminal", O_RDONLY, false, true, 1, 2},
-        {"read-only input, output and errors files", O_RDONLY, false, false, 1, 3},
-        {"read-only input, output on another terminal", O_RDONLY, true, false, 2, 3},
+        {"standard input open for writing", O_RDWR, 1, true, true, true, 1, 1, 0},
+        {"read-only input, output on its terminal", O_RDONLY, 1, true, true, true, 1, 1, 1},
+        {"read-only /dev/tty, output on the same terminal by its own name", O_RDONLY, fake::dev_tty, true, true, true,
+         1, 1, 1},
+        {"read-only input, output a file, errors on its terminal", O_RDONLY, 1, true, false, true, 1, 1, 2},
+        {"read-only input, output and errors files", O_RDONLY, 1, true, false, false, 1, 1, 3},
+        {"read-only input, output on another terminal", O_RDONLY, 1, true, true, false, 2, 1, 3},
+        {"read-only /dev/tty, output closed", O_RDONLY, fake::dev_tty, false, false, false, 1, 1, 3},
+        {"no controlling terminal, read-only input, output a file", O_RDONLY, 1, true, false, false, 1, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AtATerminal t;
         t.system.access[0] = c.stdin_access;
+        t.system.device[0] = c.device_0;
+        t.system.open[1] = c.open_1;
         t.system.terminal[1] = c.terminal_1;
         t.system.terminal[2] = c.terminal_2;
         t.system.device[1] = c.device_1;
+        t.system.controlling = c.controlling;
         t.system.chunks = {"n\r"};
         console::getche();
         console::getche();
-        for (int fd = 0; fd < 4; ++fd)
+        for (int fd = 0; fd < fake::descriptors; ++fd)
             EXPECT_EQ(t.system.written[fd], fd == c.echo_fd ? "n\r" : "") << "descriptor " << fd;
+        EXPECT_EQ(t.system.open[1], c.open_1); // the closed output stays closed
+    }
+}
+
+TEST(EchoTerminal, TheControlingTerminalAsDevTtyAndByItsOwnNameSharesOutputsColumn)
+{
+    // compass < /dev/tty: output and echo on one screen, so Backspace goes back.
+    AtATerminal t;
+    t.system.access[0] = O_RDONLY;
+    t.system.device[0] = fake::dev_tty;
+    console::cout << "ab";
+    t.system.chunks = {"\x7f"};
+    console::getche();
+    EXPECT_EQ(t.system.written[1], "ab\b");
+}
+
+TEST(EchoTerminal, ATerminalThatCannotBeOpenedAgainGetsNoEcho)
+{
+    // Its own name unknown, and /dev/tty is none or another terminal.
+    for (const dev_t controlling : {dev_t{0}, dev_t{2}}) {
+        SCOPED_TRACE(controlling);
+        AtATerminal t;
+        t.system.access[0] = O_RDONLY;
+        t.system.terminal[1] = t.system.terminal[2] = false;
+        t.system.names_known = false;
+        t.system.controlling = controlling;
+        t.system.chunks = {"n"};
+        EXPECT_EQ(console::getche(), 'n');
+        for (int fd = 0; fd < fake::descriptors; ++fd)
+            EXPECT_EQ(t.system.written[fd], "") << "descriptor " << fd;
     }
 }
 

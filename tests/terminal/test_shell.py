@@ -1,0 +1,97 @@
+"""The programs started by hand in a real interactive bash, with job control,
+in tmux: jobs in the background, and the terminal named as /dev/tty."""
+import os
+import shlex
+import tempfile
+import unittest
+
+import dialogue
+from screen import Screen
+
+PROMPT = dialogue.PROMPT.lstrip("\n")
+
+
+class Shell(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
+        self.addCleanup(self.dir.cleanup)
+        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        line = "env -i PATH=%s TERM=xterm PS1='$ ' HOME=%s bash --norc --noprofile -i" % (
+            shlex.quote(path), shlex.quote(self.dir.name))
+        self.screen = Screen(None, line=line)
+        self.addCleanup(self.screen.close)
+        self.run_line("set -b; cd %s" % shlex.quote(self.dir.name))
+
+    def run_line(self, line, timeout=5.0):
+        """Types a command line, then waits until the shell has run it."""
+        marker = "done-%d" % self.screen.text().count("done-")
+        self.screen.type("%s\necho done-\"\"%s\n" % (line, marker[5:]))
+        self.screen.wait(lambda: ("\n" + marker) in self.screen.text(), marker, timeout)
+
+    def saved(self, name):
+        with open(os.path.join(self.dir.name, name)) as f:
+            return f.read()
+
+    def background_job(self):
+        self.run_line("stty -g > before; compass &")
+        self.screen.wait(lambda: "Stopped" in self.screen.text(), "the job stopped at the terminal")
+
+    def test_a_job_in_the_background_ends_when_killed(self):
+        for sig in ("TERM", "HUP"):
+            with self.subTest(signal=sig):
+                self.background_job()
+                self.run_line("kill -%s %%1; sleep 0.5; jobs > left; stty -g > after" % sig)
+                self.assertEqual(self.saved("left"), "")
+                self.assertEqual(self.saved("after"), self.saved("before"))
+                self.run_line("clear")
+
+    def test_a_job_in_the_background_brought_to_the_foreground_walks(self):
+        self.background_job()
+        self.screen.type("fg\n")
+        self.screen.wait(lambda: "Stopped" in self.screen.text() and "compass\n" in self.screen.text(), "fg")
+        self.screen.type("n")
+        self.screen.wait(lambda: "Ihre Position ist 10, 9" in self.screen.text(), "the step north")
+        self.screen.press("Enter")
+        self.run_line("echo $? > status; stty -g > after")
+        self.assertEqual(self.saved("status"), "0\n")
+        self.assertEqual(self.saved("after"), self.saved("before"))
+
+    def test_input_from_dev_tty_shares_the_cursor_of_the_output(self):
+        # Backspace goes back over the prompt's blank, and the retry text follows there.
+        self.run_line("clear")
+        self.screen.type("compass < /dev/tty\n")
+        self.screen.wait_for_count(PROMPT.rstrip(), 1)
+        self.screen.press("BSpace")
+        self.screen.wait_for_count(PROMPT.rstrip(), 2)
+        self.screen.press("Enter")
+        self.run_line("echo $? > status")
+        self.assertEqual(self.saved("status"), "0\n")
+        self.assertIn("\n" + PROMPT.rstrip() + dialogue.RETRY, self.screen.text())
+
+    def test_output_closed_the_screen_shows_the_echo_alone(self):
+        self.run_line("clear")
+        self.screen.type("compass < /dev/tty >&-\n")
+        self.screen.wait_for_count("compass < /dev/tty >&-", 1)
+        self.screen.type("nw")
+        self.screen.wait(lambda: "compass < /dev/tty >&-\nnw" in self.screen.text(), "the echo of n and w")
+        self.screen.press("Enter")
+        self.run_line("echo $? > status")
+        self.assertEqual(self.saved("status"), "0\n")
+        self.assertNotIn("Ihre Position", self.screen.text())
+
+    def test_no_controlling_terminal_the_echo_goes_to_the_terminal_by_its_name(self):
+        self.run_line("clear")
+        self.screen.type("setsid -w compass < $(tty) > out 2> errors\n")
+        # Output to a file goes out as the program waits for a key, in key mode.
+        self.screen.wait(lambda: os.path.exists(os.path.join(self.dir.name, "out")) and
+                         PROMPT.rstrip() in self.saved("out"), "the prompt in the file")
+        self.screen.type("o")
+        self.screen.wait(lambda: "> out 2> errors\no" in self.screen.text(), "the echo of o")
+        self.screen.press("Enter")
+        self.run_line("echo $? > status")
+        self.assertEqual(self.saved("status"), "0\n")
+        self.assertIn("Ihre Position ist 11, 10", self.saved("out"))
+
+
+if __name__ == "__main__":
+    unittest.main()
