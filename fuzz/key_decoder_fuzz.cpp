@@ -3,14 +3,17 @@
 // Input: pairs of bytes, a flag and a key byte; flag bit 0 puts a pause (a
 // timed-out wait) after the byte, and the first flag's bits 1-2 pick the
 // erase character. The decoder is driven as getche drives it, one byte at a
-// time, with handed-back bytes fed again. The model parses the whole input
-// at once, key by key, and says for each key its codes and the bytes it
-// consumes. Both must agree on every code, and every byte must belong to
-// exactly one key: none is lost and none of a sequence comes out on its own.
+// time, a pause given wherever a wait would time out. The model parses the
+// whole input at once, key by key, and says for each key its codes and the
+// bytes it consumes; a report of the terminal's own consumes its bytes and
+// gives no code. Both must agree on every code, and every byte must belong to
+// exactly one key or report: none is lost and none of a sequence comes out
+// on its own.
 //
-// The model owes the code nothing: its key codes are the PC's list of
-// extended codes, written out by name, and its code page 437 is glibc's
-// (iconv's IBM437), with the PC's glyphs for the control codes.
+// The model's key codes are the PC's list of extended codes, written out by
+// name, and its code page 437 is glibc's (iconv's IBM437), with the PC's
+// glyphs for the control codes. Its UTF-8 rules (the shortest form, no
+// surrogates, nothing past U+10FFFF) are the standard's, as the code's are.
 #include "console/posix/key_sequences.h"
 #include "ibm437.h"
 
@@ -77,6 +80,7 @@ public:
     {
     }
 
+    // The keys and reports in order; a report has no codes.
     std::vector<Key> keys()
     {
         std::vector<Key> all;
@@ -152,11 +156,46 @@ private:
         return -1;
     }
 
+    // A string that the terminal reports, from its first byte after ESC and
+    // the letter: up to BEL or ESC backslash, a pause, or its most bytes. An
+    // Escape in time that is not the end begins the next key.
+    Key string_at(std::size_t j) const
+    {
+        static constexpr unsigned most = 4096;
+        unsigned taken = 0;
+        for (std::size_t k = j;; ++k) {
+            if (b_[k] == 0x07)
+                return {{}, k + 1};
+            if (b_[k] == 0x1b) {
+                if (!next_in_time(k))
+                    return {{}, k + 1};
+                return {{}, b_[k + 1] == '\\' ? k + 2 : k};
+            }
+            if (++taken == most || !next_in_time(k))
+                return {{}, k + 1};
+        }
+    }
+
+    // The three bytes after ESC [ M, each in time after the one before.
+    Key mouse_at(std::size_t m) const
+    {
+        std::size_t k = m;
+        for (int n = 0; n < 3 && next_in_time(k); ++n)
+            ++k;
+        return {{}, k + 1};
+    }
+
     Key escape_at(std::size_t i) const
     {
         if (!next_in_time(i))
             return {{27}, i + 1};
         const unsigned char c = b_[i + 1];
+        if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
+            if (next_in_time(i + 1))
+                return string_at(i + 2);
+            const int alt = alt_scan(c);
+            return {{0, alt >= 0 ? alt : 0}, i + 2};
+        }
         if (c == '[')
             return sequence_at(i + 2, true);
         if (c == 'O') {
@@ -204,11 +243,15 @@ private:
         const unsigned char final_byte = b_[k];
         if (final_byte < 0x40 || final_byte > 0x7e)
             return {{0, 0}, k}; // ends the sequence; belongs to the next key
+        if (csi && final_byte == 'M' && k == j)
+            return mouse_at(k);
         return {meaning(j, k, final_byte, csi), k + 1};
     }
 
     std::vector<int> meaning(std::size_t from, std::size_t to, unsigned char final_byte, bool csi) const
     {
+        if (csi && to > from && b_[from] == '<' && (final_byte == 'M' || final_byte == 'm'))
+            return {}; // an SGR mouse report
         // Parameters: numbers separated by ';'; anything else names no key.
         std::vector<unsigned long long> params;
         bool any = false;
@@ -238,6 +281,8 @@ private:
         const unsigned long long first = csi && !params.empty() ? params[0] : 0;
         if (csi && final_byte == 'Z' && params.empty())
             return {0, extended_codes.at("Shift-Tab")};
+        if (csi && final_byte == '~' && params.size() == 1 && (params[0] == 200 || params[0] == 201))
+            return {}; // a paste's markers
         std::string key;
         if (csi && final_byte == '~') {
             static const char* const by_number[25] = {
@@ -314,12 +359,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<int> model_codes;
     std::vector<std::size_t> model_ends;
-    for (const Key& key : Model(bytes, pause_after, erase).keys()) {
+    const std::vector<Key> model_keys = Model(bytes, pause_after, erase).keys();
+    for (const Key& key : model_keys) {
         model_codes.insert(model_codes.end(), key.codes.begin(), key.codes.end());
-        model_ends.push_back(key.end);
+        if (!key.codes.empty())
+            model_ends.push_back(key.end);
     }
+    expect(model_keys.empty() || model_keys.back().end == bytes.size());
     expect(codes == model_codes);
     expect(ends == model_ends);
-    expect(ends.empty() || ends.back() == bytes.size());
     return 0;
 }

@@ -79,6 +79,13 @@ bool KeySequences::finish(Key key)
     return true;
 }
 
+// A report of the terminal's own ends as no key.
+bool KeySequences::finish_report()
+{
+    state_ = State::idle;
+    return true;
+}
+
 bool KeySequences::step(unsigned char byte)
 {
     switch (state_) {
@@ -89,6 +96,10 @@ bool KeySequences::step(unsigned char byte)
     case State::linux_function: return step_linux_function(byte);
     case State::utf8:
     case State::escape_utf8: return step_utf8(byte);
+    case State::mouse: return step_mouse(byte);
+    case State::string_start:
+    case State::string: return step_string(byte);
+    case State::string_escape: return step_string_escape(byte);
     }
     return true;
 }
@@ -115,12 +126,26 @@ void KeySequences::begin_parameters(State state)
     params_[0] = params_[1] = 0;
     param_count_ = 0;
     foreign_ = false;
+    sgr_mouse_ = false;
+}
+
+// The bytes after ESC that begin a string the terminal reports (OSC, DCS,
+// APC, PM, SOS); with a pause after them they are Alt with that key.
+static bool begins_string(unsigned char byte)
+{
+    return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
 }
 
 bool KeySequences::step_escape(unsigned char byte)
 {
     if (byte == '[' || byte == 'O') {
         begin_parameters(byte == '[' ? State::csi : State::ss3);
+        return true;
+    }
+    if (begins_string(byte)) {
+        state_ = State::string_start;
+        introducer_ = byte;
+        left_ = longest_report_string;
         return true;
     }
     // A terminal that sends Alt as Escape: Alt with Backspace, Enter or Tab.
@@ -158,6 +183,38 @@ bool KeySequences::step_utf8(unsigned char byte)
     return finish(state_ == State::escape_utf8 ? unlisted : single(utf8_.code()));
 }
 
+// The three bytes of button and position after ESC [ M, whatever they are.
+bool KeySequences::step_mouse(unsigned char)
+{
+    if (--left_ == 0)
+        return finish_report();
+    return true;
+}
+
+// A string ends at BEL or ESC \, or once it has taken its most bytes.
+bool KeySequences::step_string(unsigned char byte)
+{
+    state_ = State::string;
+    if (byte == 0x07)
+        return finish_report();
+    if (byte == 0x1b) {
+        state_ = State::string_escape;
+        return true;
+    }
+    if (--left_ == 0)
+        return finish_report();
+    return true;
+}
+
+// An Escape in a string that is not its end ends it, and begins the next key.
+bool KeySequences::step_string_escape(unsigned char byte)
+{
+    if (byte == '\\')
+        return finish_report();
+    state_ = State::escape;
+    return step_escape(byte);
+}
+
 // ESC [ [ and a letter: the Linux console's F1-F5.
 bool KeySequences::step_linux_function(unsigned char byte)
 {
@@ -186,6 +243,8 @@ bool KeySequences::step_parameters(unsigned char byte)
         foreign_ = foreign_ || param_count_ > 2;
     } else if (byte == '[' && state_ == State::csi && param_count_ == 0 && !foreign_) {
         state_ = State::linux_function;
+    } else if (byte == '<' && state_ == State::csi && param_count_ == 0 && !foreign_) {
+        sgr_mouse_ = foreign_ = true;
     } else if (byte >= 0x20 && byte <= 0x3f) {
         foreign_ = true; // intermediates and private markers
     } else if (byte >= 0x40 && byte <= 0x7e) {
@@ -199,8 +258,18 @@ bool KeySequences::step_parameters(unsigned char byte)
 
 bool KeySequences::finish_sequence(unsigned char final_byte)
 {
+    if (sgr_mouse_ && (final_byte == 'M' || final_byte == 'm'))
+        return finish_report();
     if (foreign_)
         return finish(unlisted);
+    if (state_ == State::csi && final_byte == 'M' && param_count_ == 0) {
+        state_ = State::mouse;
+        left_ = 3;
+        return true;
+    }
+    // The markers that a terminal puts around pasted text, which arrives as typed.
+    if (state_ == State::csi && final_byte == '~' && param_count_ == 1 && (params_[0] == 200 || params_[0] == 201))
+        return finish_report();
     unsigned modifier = 1;
     int named = -1;
     if (state_ == State::csi) {
@@ -236,6 +305,17 @@ void KeySequences::pause()
         return;
     case State::utf8:
         finish(single('?'));
+        return;
+    case State::string_start: {
+        // ESC P and nothing after it in time: Alt with P, as typed.
+        const unsigned char scan = pc_keys::alt_scan(introducer_);
+        finish(scan ? extended(scan) : unlisted);
+        return;
+    }
+    case State::mouse:
+    case State::string:
+    case State::string_escape:
+        finish_report(); // a report cut short: its bytes are dropped
         return;
     default:
         finish(unlisted);

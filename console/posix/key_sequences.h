@@ -3,9 +3,11 @@
 // Characters arrive in UTF-8 and give their code page 437 code; the erase
 // key gives 8; cursor, editing and function keys arrive as escape sequences
 // (xterm, VT220, rxvt and Linux console forms) and give 0 and their scan
-// code. Escape alone is told from the start of a sequence by a pause. Bytes
-// are taken one at a time and a sequence of any length is decoded in the
-// same few bytes of state.
+// code. Escape alone is told from the start of a sequence by a pause. What
+// the terminal reports of its own accord (mouse reports, answers to queries
+// in strings, the markers around a paste) is no key and is consumed whole.
+// Bytes are taken one at a time and a sequence of any length is decoded in
+// the same few bytes of state.
 #pragma once
 
 #include "console/codepage.h"
@@ -29,7 +31,10 @@ public:
     bool take(pc_keys::Key& key);
 
 private:
-    enum class State : unsigned char { idle, escape, csi, ss3, linux_function, utf8, escape_utf8 };
+    enum class State : unsigned char {
+        idle, escape, csi, ss3, linux_function, utf8, escape_utf8,
+        mouse, string_start, string, string_escape,
+    };
 
     // Each step takes a byte in one state; false when the byte ended the key
     // without belonging to it, and begins the next key.
@@ -39,7 +44,11 @@ private:
     bool step_parameters(unsigned char byte);
     bool step_linux_function(unsigned char byte);
     bool step_utf8(unsigned char byte);
+    bool step_mouse(unsigned char byte);
+    bool step_string(unsigned char byte);
+    bool step_string_escape(unsigned char byte);
     bool finish(pc_keys::Key key);
+    bool finish_report();
     bool finish_sequence(unsigned char final_byte);
     void begin_parameters(State state);
 
@@ -52,10 +61,18 @@ private:
     unsigned params_[2] = {0, 0};
     unsigned param_count_ = 0;
     bool foreign_ = false;
+    bool sgr_mouse_ = false; // begun as ESC [ <
+    // A report: the byte after ESC that began a string, and the bytes still
+    // to come of a mouse report or that a string may still take.
+    unsigned char introducer_ = 0;
+    unsigned left_ = 0;
     codepage::Utf8 utf8_;
 };
 
 // The time within which a further byte makes Escape part of a sequence.
 constexpr int sequence_timeout_ms = 50;
+
+// The most bytes a string that the terminal reports may hold; past them it ends.
+constexpr unsigned longest_report_string = 4096;
 
 } // namespace console

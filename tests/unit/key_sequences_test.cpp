@@ -166,7 +166,7 @@ TEST(KeyDecoder, EscapeBeforeAControlByteIsAltWithEnterBackspaceTabOrEscapeAlone
 TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
 {
     check({
-        {{"\x1b[200~"}, {0, 0}},
+        {{"\x1b[202~"}, {0, 0}},
         {{"\x1b[?1;2c"}, {0, 0}},
         {{"\x1b[1;2;3A"}, {0, 0}},
         {{"\x1b[1;17A\x1b[1;0A\x1b[1;A\x1b[2;5A"}, {0, 0, 0, 0, 0, 0, 0, 0}}, // no such modifier or key
@@ -183,6 +183,39 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
         {{"\x1b[1\x03"}, {0, 0, 3}},       // a control byte ends it and is a key
         {{"\x1b[\x1b[A"}, {0, 0, 0, 72}},   // so does the next Escape
         {{"\x1bO\x1bOP"}, {0, 0, 0, 59}},
+    });
+}
+
+TEST(KeyDecoder, WhatTheTerminalReportsIsNoKeyAndLeavesNoByte)
+{
+    const std::string string_body(console::longest_report_string - 1, 'x');
+    check({
+        {{"\x1b[M !!n"}, {110}},                          // the old mouse report: exactly three bytes
+        {{"\x1b[M\x1b\x1b\x1bn"}, {110}},                 // whatever the three are
+        {{"\x1b[<0;12;7M\x1b[<0;12;7mn"}, {110}},          // SGR press and release
+        {{"\x1b]11;rgb:0000/0000/0000\x07n"}, {110}},      // a colour answer, ended by BEL
+        {{"\x1b]11;rgb:0000/0000/0000\x1b\\n"}, {110}},    // ... or by ESC backslash
+        {{"\x1bP1$r0m\x1b\\n"}, {110}},                    // DCS
+        {{"\x1b_a\x07\x1b^b\x07\x1bXc\x07n"}, {110}},        // APC, PM, SOS
+        {{"\x1b]\x07n"}, {110}},                           // empty
+        {{"\x1b[200~ab\r\x1b[201~"}, {97, 98, 13}},        // a paste is the keys between its markers
+        {{"\x1b]abc\x1b[A"}, {0, 72}},                    // an Escape that is not the end begins a key
+        {{"\x1b]" + string_body + "\x07n"}, {110}},        // up to the longest string
+        {{"\x1b]" + string_body + "yn"}, {110}},           // past it the string ends
+        {{"\x1b]" + string_body + "yzn"}, {122, 110}},
+    });
+}
+
+TEST(KeyDecoder, AReportCutShortByAPauseIsDroppedAndTypedAltKeysStayKeys)
+{
+    check({
+        {{"\x1b[M", "n"}, {110}},
+        {{"\x1b[M !", "n"}, {110}},
+        {{"\x1b]11;rgb", "n"}, {110}},
+        {{"\x1b]11;rgb\x1b", "n"}, {110}},
+        {{"\x1bP", "n"}, {0, 25, 110}}, // Alt-Shift-P, as typed
+        {{"\x1bX", "n"}, {0, 45, 110}}, // Alt-Shift-X
+        {{"\x1b_", "\x1b^", "\x1b]"}, {0, 0, 0, 0, 0, 0}},
     });
 }
 
