@@ -203,10 +203,7 @@ class TerminalModes(unittest.TestCase):
         self.assertIn("Ihre Position ist 11, 8", out)
         self.assertEqual(session.settings(), session.before)
 
-    def test_a_program_that_ends_on_the_first_code_leaves_none_of_the_key_behind(self):
-        session = self.start("shades")
-        session.type(b"\x1b[15~")  # F5
-        self.assertEqual(session.report(), "exit 0")
+    def assert_nothing_left_for_the_shell(self, session):
         # Whatever is still in the terminal would go to the shell next.
         attributes = termios.tcgetattr(session.slave)
         attributes[3] &= ~termios.ICANON
@@ -214,6 +211,26 @@ class TerminalModes(unittest.TestCase):
         fcntl.fcntl(session.slave, fcntl.F_SETFL, os.O_NONBLOCK)
         with self.assertRaises(BlockingIOError):
             os.read(session.slave, 100)
+
+    def test_a_program_that_ends_on_the_first_code_leaves_none_of_the_key_behind(self):
+        session = self.start("shades")
+        session.type(b"\x1b[15~")  # F5
+        self.assertEqual(session.report(), "exit 0")
+        self.assert_nothing_left_for_the_shell(session)
+
+    def test_the_terminals_reports_are_no_keys_and_leave_nothing_behind(self):
+        reports = [b"\x1b[M #!", b"\x1b[<0;12;7M", b"\x1b]11;rgb:0000/0000/0000\x07", b"\x1bP1$r0m\x1b\\",
+                   b"\x1b[200~"]
+        for report in reports:
+            with self.subTest(report=report):
+                session = self.start("shades")
+                session.type(report)
+                session.drain(0.2)
+                self.assertEqual(session.output, b"")  # no key yet: shades still waits
+                session.type(b"x")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertTrue(session.drain(0.1).endswith(b"x"))
+                self.assert_nothing_left_for_the_shell(session)
 
 
 if __name__ == "__main__":
