@@ -5,11 +5,18 @@
 #include "console/sys.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace console {
 
 static unsigned char cin_buffer[Input::capacity];
 Input cin(sys::standard_input, cin_buffer);
+
+// Return from main, exit and the end that a failed read makes all come here.
+Input::~Input()
+{
+    sys::unread(fd_, unused_bytes_of_the_file());
+}
 
 // ---- the buffer -----------------------------------------------------------
 
@@ -22,9 +29,99 @@ bool Input::refill()
     // the writes.
     StreamAccess::flush(cout);
     pos_ = 0;
-    end_ = sys::read(fd_, buf_, capacity);
+    end_ = read_text();
     at_end_ = end_ == 0;
     return !at_end_;
+}
+
+// Fills the buffer from its start with text in UTF-8; 0 at the end of input.
+std::size_t Input::read_text()
+{
+    switch (encoding_) {
+    case Encoding::unknown:
+        return read_first_text();
+    case Encoding::utf16:
+        return read_utf16();
+    case Encoding::utf8:
+        break;
+    }
+    return sys::read(fd_, buf_, capacity);
+}
+
+// UTF-16 is read into the buffer's second half and becomes UTF-8 in its
+// first: at most half as long again, it never overtakes what it reads.
+static constexpr std::size_t half = Input::capacity / 2;
+
+static constexpr unsigned char utf8_mark[] = {0xef, 0xbb, 0xbf};
+static constexpr unsigned char utf16le_mark[] = {0xff, 0xfe};
+static constexpr unsigned char utf16be_mark[] = {0xfe, 0xff};
+
+template <std::size_t length> static bool begins_with(const unsigned char* p, std::size_t n, const unsigned char (&mark)[length])
+{
+    return std::memcmp(p, mark, n < length ? n : length) == 0;
+}
+
+// Tells whether the n bytes could still become a mark with more bytes.
+static bool could_become_mark(const unsigned char* p, std::size_t n)
+{
+    return (n < 3 && begins_with(p, n, utf8_mark)) ||
+           (n < 2 && (begins_with(p, n, utf16le_mark) || begins_with(p, n, utf16be_mark)));
+}
+
+std::size_t Input::read_first_text()
+{
+    encoding_ = Encoding::utf8;
+    if (from_terminal())
+        return read_text();
+    std::size_t got = 0;
+    while (could_become_mark(buf_, got)) {
+        const std::size_t more = sys::read(fd_, buf_ + got, half - got);
+        if (more == 0)
+            break;
+        got += more;
+    }
+    std::size_t mark = 0;
+    if (got >= 3 && begins_with(buf_, got, utf8_mark)) {
+        mark = 3;
+    } else if (got >= 2 && (begins_with(buf_, got, utf16le_mark) || begins_with(buf_, got, utf16be_mark))) {
+        mark = 2;
+        encoding_ = Encoding::utf16;
+        utf16_ = utf16::Decoder(buf_[0] == 0xfe);
+    }
+    if (mark == got)
+        return mark == 0 ? 0 : read_text(); // the end, or only the mark so far
+    if (encoding_ == Encoding::utf8) {
+        std::memmove(buf_, buf_ + mark, got - mark);
+        return got - mark;
+    }
+    std::memmove(buf_ + half, buf_ + mark, got - mark);
+    const std::size_t converted = convert_utf16(got - mark);
+    return converted > 0 ? converted : read_utf16();
+}
+
+std::size_t Input::convert_utf16(std::size_t raw)
+{
+    return utf16_.convert(buf_ + half, raw, buf_);
+}
+
+// An odd byte at the end counts as the end of input.
+std::size_t Input::read_utf16()
+{
+    for (;;) {
+        const std::size_t raw = sys::read(fd_, buf_ + half, half);
+        if (raw == 0)
+            return 0;
+        if (const std::size_t converted = convert_utf16(raw))
+            return converted;
+    }
+}
+
+std::size_t Input::unused_bytes_of_the_file() const
+{
+    const std::size_t left = end_ - pos_;
+    if (encoding_ == Encoding::utf16)
+        return utf16::size_in_utf16(buf_ + pos_, left) + utf16_.held();
+    return left;
 }
 
 int Input::peek()

@@ -10,7 +10,14 @@
 //
 // An extraction that fails (no number where one is expected, or the end of
 // the input) ends the program with status 1.
+//
+// Redirected input that begins with a byte order mark is read as the mark
+// says: a UTF-8 mark is skipped, UTF-16 text (either byte order) is read as
+// the same text in UTF-8. When the program ends, a file's offset is left at
+// the first byte the program did not use, for whoever reads the file next.
 #pragma once
+
+#include "console/utf16.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +34,7 @@ public:
     constexpr Input(int fd, unsigned char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+    ~Input();
 
     // Reads a Whole number: the low 16 bits of the number typed.
     Input& operator>>(std::int16_t& number);
@@ -50,21 +58,31 @@ private:
     int get_byte();
     int peek();
     bool refill();
+    std::size_t read_text();
+    std::size_t read_first_text();
+    std::size_t read_utf16();
+    std::size_t convert_utf16(std::size_t raw);
+    std::size_t unused_bytes_of_the_file() const;
     int skip_white_space();
     std::uint32_t read_digits(unsigned base, std::uint32_t value, bool& any);
     // Drops what is held and forgets the end of input.
     void reset()
     {
         source_ = Source::unknown;
+        encoding_ = Encoding::unknown;
+        utf16_ = utf16::Decoder();
         at_end_ = false;
         pos_ = end_ = 0;
     }
 
     enum class Source : unsigned char { unknown, terminal, stream };
+    enum class Encoding : unsigned char { unknown, utf8, utf16 };
 
     int fd_;
     unsigned char* buf_;
     Source source_ = Source::unknown;
+    Encoding encoding_ = Encoding::unknown;
+    utf16::Decoder utf16_;
     bool at_end_ = false;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

@@ -19,4 +19,8 @@ void write_all(int fd, const void* buf, std::size_t n);
 // Tells whether fd is a terminal.
 bool is_terminal(int fd);
 
+// Moves a file's offset back by count bytes read but not used, so that the
+// next reader of the file starts there; a pipe or terminal stays as it is.
+void unread(int fd, std::size_t count);
+
 } // namespace console::sys

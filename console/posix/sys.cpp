@@ -90,6 +90,12 @@ bool is_terminal(int fd)
     return calls.isatty(fd) == 1;
 }
 
+void unread(int fd, std::size_t count)
+{
+    if (count > 0)
+        calls.lseek(fd, -static_cast<off_t>(count), SEEK_CUR); // fails with ESPIPE where there is no offset
+}
+
 bool is_writable(int fd)
 {
     const int flags = calls.fcntl(fd, F_GETFL);

@@ -5,11 +5,24 @@
 
 namespace console::sys {
 
-Calls calls = {::GetStdHandle,      ::GetConsoleMode,      ::SetConsoleMode,
-               ::ReadFile,          ::WriteFile,           ::ReadConsoleW,
-               ::WriteConsoleW,     ::ReadConsoleInputW,   ::GetConsoleScreenBufferInfo,
-               ::SetConsoleCursorPosition, ::SetConsoleCtrlHandler, ::CreateFileW,
-               ::GetLastError,      ::ExitProcess};
+Calls calls = {
+    .get_std_handle = ::GetStdHandle,
+    .get_console_mode = ::GetConsoleMode,
+    .set_console_mode = ::SetConsoleMode,
+    .read_file = ::ReadFile,
+    .write_file = ::WriteFile,
+    .read_console = ::ReadConsoleW,
+    .write_console = ::WriteConsoleW,
+    .read_console_input = ::ReadConsoleInputW,
+    .get_screen_buffer_info = ::GetConsoleScreenBufferInfo,
+    .set_cursor_position = ::SetConsoleCursorPosition,
+    .set_ctrl_handler = ::SetConsoleCtrlHandler,
+    .create_file = ::CreateFileW,
+    .get_last_error = ::GetLastError,
+    .exit_process = ::ExitProcess,
+    .get_file_type = ::GetFileType,
+    .set_file_pointer = ::SetFilePointerEx,
+};
 
 bool console_mode(HANDLE console, DWORD& mode)
 {
@@ -70,6 +83,16 @@ std::size_t read(int fd, void* buf, std::size_t n)
     if (!calls.read_file(s.handle, buf, most, &got, nullptr))
         return 0; // a pipe whose writer has gone is an end like any other
     return got;
+}
+
+void unread(int fd, std::size_t count)
+{
+    const StandardHandle& s = standard(fd);
+    if (count == 0 || calls.get_file_type(s.handle) != FILE_TYPE_DISK)
+        return;
+    LARGE_INTEGER back = {};
+    back.QuadPart = -static_cast<LONGLONG>(count);
+    calls.set_file_pointer(s.handle, back, nullptr, FILE_CURRENT);
 }
 
 // ---- writing ------------------------------------------------------------------

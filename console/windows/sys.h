@@ -24,6 +24,8 @@ struct Calls {
                                 DWORD disposition, DWORD flags, HANDLE model);
     DWORD(WINAPI* get_last_error)();
     VOID(WINAPI* exit_process)(UINT status);
+    DWORD(WINAPI* get_file_type)(HANDLE file);
+    BOOL(WINAPI* set_file_pointer)(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
 };
 
 extern Calls calls;

@@ -46,8 +46,8 @@ struct System {
     std::vector<std::string> opened; // the paths the layer opened
     pid_t foreground_group = 7;     // of the controlling terminal
     pid_t own_group = 7;
-    off_t offset = 0;               // standard input's, where it can seek
-    bool seekable = false;
+    off_t offset = 0;               // standard input's: where the reads have got to
+    bool seekable = false;          // ... and whether lseek can move it
     int interrupts_before_read = 0; // EINTR this many times first
     int blocks_before_read = 0;     // EAGAIN this many times first, each before a poll
     int polls = 0;
@@ -84,6 +84,7 @@ inline ssize_t read(int, void* buf, std::size_t n)
     const std::size_t take = chunk.size() < n ? chunk.size() : n;
     std::memcpy(buf, chunk.data(), take);
     chunk.erase(0, take);
+    current->offset += static_cast<off_t>(take);
     return static_cast<ssize_t>(take);
 }
 

@@ -229,6 +229,97 @@ TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
     EXPECT_EQ(StreamAccess::get_byte(in), 'a');
 }
 
+// ---- byte order marks ------------------------------------------------------------
+
+std::string utf16le(const std::string& ascii)
+{
+    std::string text = "\xff\xfe";
+    for (char c : ascii)
+        text += std::string{c, '\0'};
+    return text;
+}
+
+TEST(NumberReader, AByteOrderMarkAtTheStartOfRedirectedInputSaysHowToReadIt)
+{
+    struct MarkCase {
+        const char* what;
+        std::string input;
+        Target target;
+        bool terminal;
+        bool ok;
+        std::int32_t value;
+        std::string rest;
+    } const cases[] = {
+        {"UTF-8 mark skipped", "\xef\xbb\xbf" "150 x", Target::whole, false, true, 150, " x"},
+        {"UTF-16LE", utf16le("150 x"), Target::whole, false, true, 150, " x"},
+        {"UTF-16BE", std::string("\xfe\xff\0-\0" "7\0\n", 8), Target::long_whole, false, true, -7, "\n"},
+        {"UTF-16 umlaut as its UTF-8 bytes", "\xff\xfe\xfc" + std::string(1, '\0'), Target::character, false, true,
+         static_cast<std::int8_t>(0xc3), "\xbc"},
+        {"UTF-16 character past the plane", std::string("\xff\xfe=\xd8\x00\xde" "7\0", 8), Target::whole, false, false,
+         0, "\xf0\x9f\x98\x80" "7"},
+        {"an odd byte at the end is the end", utf16le("7") + "\n", Target::whole, false, true, 7, ""},
+        {"only the mark", "\xff\xfe", Target::whole, false, false, 0, ""},
+        {"a mark not at the start", "1\xef\xbb\xbf", Target::whole, false, true, 1, "\xef\xbb\xbf"},
+        {"the start of a mark only", "\xef\xbb", Target::whole, false, false, 0, "\xef\xbb"},
+        {"a lone 0xff", "\xff" "1", Target::whole, false, false, 0, "\xff" "1"},
+        {"from a terminal nothing is special", "\xef\xbb\xbf" "1", Target::whole, true, false, 0, "\xef\xbb\xbf" "1"},
+    };
+    for (const MarkCase& c : cases) {
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", reads of " << chunk);
+            const Outcome got = read_case(c.input, c.target, chunk, 0, c.terminal);
+            EXPECT_EQ(got.ok, c.ok);
+            if (c.ok) {
+                EXPECT_EQ(got.value, c.value);
+            }
+            EXPECT_EQ(got.rest, c.rest);
+        }
+    }
+}
+
+TEST(NumberReader, ALongUtf16InputIsReadWholeInTheSameBuffer)
+{
+    std::string digits;
+    for (int i = 1; i <= 100000; ++i)
+        digits += static_cast<char>('0' + i % 10);
+    const Outcome got = read_case(utf16le(digits + "1 x"), Target::long_whole, 1 << 20);
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(got.rest, " x");
+}
+
+// ---- the rest of a file ------------------------------------------------------------
+
+TEST(NumberReader, AtTheEndAFilesOffsetIsLeftAtTheFirstByteNotUsed)
+{
+    struct RestCase {
+        const char* what;
+        std::string input;
+        int numbers; // read before the end
+        off_t offset;
+    } const cases[] = {
+        {"the rest of the line", "150 rest\nmore\n", 1, 3},
+        {"after two numbers", " 7\n2\nj\n", 2, 4},
+        {"all of it", "5\n", 2, 2},
+        {"at a failed read, the byte that is no number", "12 x3", 2, 3},
+        {"after a UTF-8 mark", "\xef\xbb\xbf" "7 r", 1, 4},
+        {"in UTF-16", utf16le("7 r\xc3\xbc"), 1, 4},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::System system;
+        system.seekable = true;
+        system.chunks = {c.input};
+        fake::Installed installed(system);
+        {
+            const auto own = std::make_unique<fake::OwnInput>();
+            std::uint32_t v = 0;
+            for (int i = 0; i < c.numbers; ++i)
+                StreamAccess::read_number(own->stream, v);
+        }
+        EXPECT_EQ(system.offset, c.offset);
+    }
+}
+
 TEST(NumberReader, OutputIsFlushedJustBeforeTheProgramWouldWait)
 {
     fake::System system;

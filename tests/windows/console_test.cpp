@@ -170,6 +170,36 @@ TEST(RedirectedOutput, AFullDiskDropsWhatItRefuses)
     EXPECT_EQ(c.written, "kept");
 }
 
+TEST(RedirectedInput, AFileIsLeftAtTheFirstByteNotUsedAndAMarkSaysHowToReadIt)
+{
+    struct Case {
+        const char* what;
+        std::string input;
+        bool file;
+        LONGLONG offset;
+    } const cases[] = {
+        {"a file", "150 rest\n", true, 3},
+        {"a file in UTF-16", std::string("\xff\xfe" "1\0" "5\0" "0\0" " \0", 10), true, 8},
+        {"a pipe", "150 rest\n", false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::Console console;
+        console.input_is_console = false;
+        console.input_is_file = c.file;
+        console.piped = {c.input};
+        fake::Installed installed(console);
+        {
+            unsigned char buffer[console::Input::capacity] = {};
+            console::Input in(console::sys::standard_input, buffer);
+            std::uint32_t v = 0;
+            ASSERT_TRUE(console::StreamAccess::read_number(in, v));
+            EXPECT_EQ(v, 150u);
+        }
+        EXPECT_EQ(console.offset, c.offset);
+    }
+}
+
 TEST(PipedKeys, EachByteIsOneKeyEchoedIntoTheOutput)
 {
     fake::Console c;

@@ -33,6 +33,8 @@ struct Console {
     COORD size = {80, 25};
     PHANDLER_ROUTINE handler = nullptr;
     UINT exit_status = 0;
+    bool input_is_file = false;            // piped standard input is a file on disk
+    LONGLONG offset = 0;                   // ... and where its reads have got to
 };
 
 inline Console* current = nullptr;
@@ -73,6 +75,7 @@ inline BOOL WINAPI read_file(HANDLE, LPVOID buf, DWORD n, LPDWORD got, LPOVERLAP
     if (chunk.empty())
         current->piped.pop_front();
     *got = take;
+    current->offset += take;
     return TRUE;
 }
 
@@ -165,6 +168,21 @@ inline VOID WINAPI exit_process(UINT status)
     ::ExitProcess(status);
 }
 
+inline DWORD WINAPI get_file_type(HANDLE h)
+{
+    if (h == input && !current->input_is_console)
+        return current->input_is_file ? FILE_TYPE_DISK : FILE_TYPE_PIPE;
+    return FILE_TYPE_CHAR;
+}
+
+inline BOOL WINAPI set_file_pointer(HANDLE h, LARGE_INTEGER distance, PLARGE_INTEGER, DWORD method)
+{
+    if (h != input || method != FILE_CURRENT)
+        return FALSE;
+    current->offset += distance.QuadPart;
+    return TRUE;
+}
+
 inline void fresh_start()
 {
     console::reset_state();
@@ -178,10 +196,24 @@ public:
     explicit Installed(Console& c) : saved_(console::sys::calls)
     {
         current = &c;
-        console::sys::calls = {get_std_handle, get_console_mode,  set_console_mode,     read_file,
-                               write_file,     read_console,      write_console,        read_console_input,
-                               get_screen_buffer_info, set_cursor_position, set_ctrl_handler, create_file,
-                               get_last_error, exit_process};
+        console::sys::calls = {
+            .get_std_handle = get_std_handle,
+            .get_console_mode = get_console_mode,
+            .set_console_mode = set_console_mode,
+            .read_file = read_file,
+            .write_file = write_file,
+            .read_console = read_console,
+            .write_console = write_console,
+            .read_console_input = read_console_input,
+            .get_screen_buffer_info = get_screen_buffer_info,
+            .set_cursor_position = set_cursor_position,
+            .set_ctrl_handler = set_ctrl_handler,
+            .create_file = create_file,
+            .get_last_error = get_last_error,
+            .exit_process = exit_process,
+            .get_file_type = get_file_type,
+            .set_file_pointer = set_file_pointer,
+        };
         fresh_start();
     }
     ~Installed()
