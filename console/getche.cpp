@@ -2,6 +2,7 @@
 #include "console/console.h"
 
 #include "console/echo.h"
+#include "console/ending.h"
 #include "console/keyboard.h"
 #include "console/stream_access.h"
 
@@ -13,7 +14,7 @@ static unsigned char read_stream_key()
 {
     const int byte = StreamAccess::get_byte(cin);
     if (byte < 0)
-        std::exit(1);
+        end_for_want_of_input();
     const unsigned char code = static_cast<unsigned char>(byte);
     const bool terminal = StreamAccess::to_terminal(cout);
     const Echo shown = echo_of(code, StreamAccess::column(cout), terminal);

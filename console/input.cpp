@@ -1,10 +1,10 @@
 #include "console/input.h"
 
 #include "console/codepage.h"
+#include "console/ending.h"
 #include "console/stream_access.h"
 #include "console/sys.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace console {
@@ -260,7 +260,7 @@ Input& Input::operator>>(std::int16_t& number)
 {
     std::uint32_t value = 0;
     if (!read_number(value))
-        std::exit(1);
+        end_for_want_of_input();
     number = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
     return *this;
 }
@@ -269,7 +269,7 @@ Input& Input::operator>>(std::int32_t& number)
 {
     std::uint32_t value = 0;
     if (!read_number(value))
-        std::exit(1);
+        end_for_want_of_input();
     number = static_cast<std::int32_t>(value);
     return *this;
 }
@@ -278,7 +278,7 @@ Input& Input::operator>>(std::int8_t& character)
 {
     unsigned char c = 0;
     if (!read_character(c))
-        std::exit(1);
+        end_for_want_of_input();
     character = static_cast<std::int8_t>(c);
     return *this;
 }

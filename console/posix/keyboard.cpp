@@ -3,12 +3,12 @@
 #include "console/keyboard.h"
 
 #include "console/echo.h"
+#include "console/ending.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 #include "console/stream_access.h"
 #include "console/terminal.h"
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace console::keyboard {
@@ -70,7 +70,7 @@ static pc_keys::Key read_key()
         else if (keys.in_key())
             keys.pause(); // the end completes the key begun, as a pause would
         else
-            std::exit(1);
+            end_for_want_of_input();
     }
     return key;
 }

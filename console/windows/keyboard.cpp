@@ -3,13 +3,13 @@
 #include "console/keyboard.h"
 
 #include "console/codepage.h"
+#include "console/ending.h"
 #include "console/stream_access.h"
 #include "console/terminal.h"
 #include "console/windows/key_events.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 
-#include <cstdlib>
 
 namespace console::keyboard {
 
@@ -44,7 +44,7 @@ static pc_keys::Key read_key()
         INPUT_RECORD record = {};
         DWORD got = 0;
         if (!sys::calls.read_console_input(state.console.input, &record, 1, &got) || got == 0)
-            std::exit(1);
+            end_for_want_of_input();
         if (record.EventType != KEY_EVENT)
             continue; // mouse, focus, menu and buffer-size events are no keys
         pc_keys::Key key = {};

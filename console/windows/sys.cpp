@@ -22,6 +22,9 @@ Calls calls = {
     .exit_process = ::ExitProcess,
     .get_file_type = ::GetFileType,
     .set_file_pointer = ::SetFilePointerEx,
+    .get_console_process_list = ::GetConsoleProcessList,
+    .set_console_title = ::SetConsoleTitleW,
+    .get_module_file_name = ::GetModuleFileNameW,
 };
 
 bool console_mode(HANDLE console, DWORD& mode)

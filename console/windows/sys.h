@@ -26,6 +26,9 @@ struct Calls {
     VOID(WINAPI* exit_process)(UINT status);
     DWORD(WINAPI* get_file_type)(HANDLE file);
     BOOL(WINAPI* set_file_pointer)(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
+    DWORD(WINAPI* get_console_process_list)(LPDWORD processes, DWORD count);
+    BOOL(WINAPI* set_console_title)(LPCWSTR title);
+    DWORD(WINAPI* get_module_file_name)(HMODULE module, LPWSTR name, DWORD size);
 };
 
 extern Calls calls;

@@ -1,11 +1,14 @@
 // Key mode on a Windows console: no line input, no echo by the console and
 // no processed input, so that Ctrl-C is the key 3 and interrupts nothing.
 // Every end puts the console's own modes back: return from main, exit, the
-// end of input, Ctrl-Break and the console window being closed.
+// end of input, Ctrl-Break and the console window being closed. Started from
+// Explorer, the window stays after the end until a key is pressed.
 #include "console/terminal.h"
 
+#include "console/ending.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
+#include "console/windows/window.h"
 
 namespace console {
 
@@ -27,7 +30,11 @@ void restore()
 
 // Return from main and exit both end here, whatever the program did.
 static struct RestoreAtTheEnd {
-    ~RestoreAtTheEnd() { restore(); }
+    ~RestoreAtTheEnd()
+    {
+        restore();
+        window::hold_if_alone(status_of_the_end());
+    }
 } restore_at_the_end;
 
 // Ctrl-Break, the window closed, a log-off: the modes come back, then the

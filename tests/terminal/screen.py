@@ -52,6 +52,10 @@ class Screen:
         """Waits until `text` stands `count` times on the screen."""
         self.wait(lambda: self.text().count(text) >= count, "%r %d times" % (text, count), timeout)
 
+    def title(self):
+        """The window's title, as the program set it."""
+        return self.tmux("display", "-p", "-t", "t:0", "#{pane_title}").strip()
+
     def fresh_terminal_settings(self):
         """What `stty -g` says of a new pane's terminal, as tmux sets it up."""
         self.tmux("new-window", "-d", "-t", "t:9", "exec sleep 600")

@@ -3,6 +3,7 @@
 // and to a pipe, and line input.
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/windows/window.h"
 #include "fake_console.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,38 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
     ASSERT_TRUE(console::StreamAccess::read_character(console::cin, c));
     EXPECT_EQ(c, 129); // ü, one typed character
     EXPECT_FALSE(console::StreamAccess::read_number(console::cin, a));
+}
+
+TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
+{
+    // Started from Explorer: the window closes with the program.
+    console_.processes = 1;
+    console_.events = {fake::key(VK_RETURN, L'\r', 0, 1, false), fake::other_event(FOCUS_EVENT),
+                       fake::key('X', L'x'), fake::key('Y', L'y')};
+    console_.shown = L"Noch einmal? (j/n): ";
+    console::window::hold_if_alone(1);
+    EXPECT_EQ(console_.title, L"quotient \u2013 beendet mit Status 1. Eine Taste schlie\u00dft das Fenster.");
+    EXPECT_EQ(console_.events.size(), 1u); // the release, the focus and the key x
+    EXPECT_EQ(console_.shown, L"Noch einmal? (j/n): "); // the screen shows nothing more
+    EXPECT_EQ(console_.mode, console_.own_mode);
+}
+
+TEST_F(AtAConsole, StartedFromAShellTheWindowIsTheShells)
+{
+    console_.events = {fake::key('X', L'x')};
+    console::window::hold_if_alone(0);
+    EXPECT_EQ(console_.title, L"");
+    EXPECT_EQ(console_.events.size(), 1u);
+}
+
+TEST(RedirectedInput, NoConsoleToHold)
+{
+    fake::Console c;
+    c.input_is_console = false;
+    c.processes = 1;
+    fake::Installed installed(c);
+    console::window::hold_if_alone(0);
+    EXPECT_EQ(c.title, L"");
 }
 
 TEST(RedirectedOutput, IsTheLinuxBytesHeldUntilFlushed)

@@ -33,6 +33,8 @@ struct Console {
     COORD size = {80, 25};
     PHANDLER_ROUTINE handler = nullptr;
     UINT exit_status = 0;
+    DWORD processes = 2;                   // on the console: the program and the shell
+    std::wstring title;
     bool input_is_file = false;            // piped standard input is a file on disk
     LONGLONG offset = 0;                   // ... and where its reads have got to
 };
@@ -183,6 +185,27 @@ inline BOOL WINAPI set_file_pointer(HANDLE h, LARGE_INTEGER distance, PLARGE_INT
     return TRUE;
 }
 
+inline DWORD WINAPI get_console_process_list(LPDWORD list, DWORD count)
+{
+    for (DWORD i = 0; i < current->processes && i < count; ++i)
+        list[i] = 100 + i;
+    return current->processes;
+}
+
+inline BOOL WINAPI set_console_title(LPCWSTR title)
+{
+    current->title = title;
+    return TRUE;
+}
+
+inline DWORD WINAPI get_module_file_name(HMODULE, LPWSTR name, DWORD size)
+{
+    const std::wstring path = L"C:\\pcdialoge\\quotient.exe";
+    path.copy(name, size);
+    name[path.size() < size ? path.size() : size - 1] = L'\0';
+    return static_cast<DWORD>(path.size());
+}
+
 inline void fresh_start()
 {
     console::reset_state();
@@ -213,6 +236,9 @@ public:
             .exit_process = exit_process,
             .get_file_type = get_file_type,
             .set_file_pointer = set_file_pointer,
+            .get_console_process_list = get_console_process_list,
+            .set_console_title = set_console_title,
+            .get_module_file_name = get_module_file_name,
         };
         fresh_start();
     }

@@ -1,6 +1,9 @@
 """The Windows programs at a console: wine's, in tmux, which turns the
 terminal's keys into console key events. What the screen shows is read back
-with capture-pane."""
+with capture-pane.
+
+wine's console holds the program alone, as a console started from Explorer
+does: at the end the window's title says so, and a key closes it."""
 import unittest
 
 import dialogue
@@ -24,6 +27,17 @@ class WineScreen(unittest.TestCase):
             self.screen.wait_for_count(PROMPT.rstrip(), count, START if count == 1 else 5.0)
             key()
 
+    def end(self, status):
+        """The end: the title names program and status, the screen stays, and a key ends it."""
+        self.screen.wait(lambda: "beendet mit Status %d" % status in self.screen.title(), "the title of the end", 10.0)
+        self.assertEqual(self.screen.title(), "%s \u2013 beendet mit Status %d. Eine Taste schlie\u00dft das Fenster."
+                         % (self.program, status))
+        shown = self.screen.lines(history=True)
+        self.assertEqual(self.screen._recorded_status(), "")  # still held
+        self.screen.type("q")
+        self.assertEqual(self.screen.status(timeout=10.0), status)
+        self.assertEqual(self.screen.lines(history=True)[:len(shown) - 3], shown[:len(shown) - 3])
+
     def answers(self):
         return [line[len(PROMPT):] for line in self.screen.lines(history=True) if line.startswith(PROMPT)]
 
@@ -33,7 +47,7 @@ class Compass(WineScreen):
 
     def test_the_nine_lines_of_a_short_walk(self):
         self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
-        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.end(0)
         self.assertEqual(self.screen.lines()[:9], dialogue.COMPASS_SCREEN)
         self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
 
@@ -42,7 +56,7 @@ class Compass(WineScreen):
         self.walk(lambda: self.screen.press("Up"), lambda: None, lambda: self.screen.press("F1"), lambda: None,
                   lambda: self.screen.press("M-x"), lambda: None, lambda: self.screen.type("ü"),
                   lambda: self.screen.press("Escape"), lambda: self.screen.press("Enter"))
-        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.end(0)
         self.assertEqual(self.answers()[:8], [" " + RETRY, "H" + RETRY, " " + RETRY, ";" + RETRY, " " + RETRY,
                                               "-" + RETRY, "ü" + RETRY, "←" + RETRY])
         self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
@@ -54,7 +68,7 @@ class Compass(WineScreen):
         self.screen.type("n")
         self.screen.wait(lambda: "Ihre Position ist 10, 9" in self.screen.text(), "the walk going on")
         self.screen.press("Enter")
-        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.end(0)
 
 
 class Quotient(WineScreen):
@@ -67,7 +81,7 @@ class Quotient(WineScreen):
             self.screen.wait_for_count(prompt.strip(), seen[prompt], START if number == 0 else 5.0)
             self.screen.type(entry)
             self.screen.press("Enter")
-        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.end(0)
         self.assertEqual(self.screen.lines()[:12], dialogue.QUOTIENT_SCREEN)
         self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
 
@@ -78,8 +92,18 @@ class Quotient(WineScreen):
             self.screen.wait_for_count(prompt, count, START)
             self.screen.type(entry)
             self.screen.press("Enter")
-        self.assertEqual(self.screen.status(timeout=10.0), 0)
+        self.end(0)
         self.assertIn("Der Quotient ist 1 , Der Rest ist 0", self.screen.lines())
+
+
+class Limit(WineScreen):
+    program = "limit"
+
+    def test_a_failed_read_is_held_with_its_status(self):
+        self.screen.wait_for_count("Geben Sie eine Zahl ein:", 1, START)
+        self.screen.type("abc")
+        self.screen.press("Enter")
+        self.end(1)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,12 @@
+// The console window of a program started from Explorer.
+#pragma once
+
+namespace console::window {
+
+// When the program is alone on its console (started from Explorer), the
+// window would close with it before its last line can be read: the title
+// then says that the program has ended, and with what status, and the
+// window stays until a key is pressed. Otherwise nothing happens.
+void hold_if_alone(int status);
+
+} // namespace console::window
