@@ -28,6 +28,39 @@ class ManualPages(unittest.TestCase):
                     self.assertIn(heading, text)
 
 
+    def rendered(self, name, windows, width):
+        page = os.path.join(SOURCE, "man", name + ".1")
+        done = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-rLL=%dn" % width, "-rwindows=%d" % windows,
+                               page], capture_output=True, check=True)
+        return done.stdout.decode("utf-8")
+
+    def test_no_word_is_broken_at_a_hyphen(self):
+        # "Been-den", "limit-both(1)": texts and names stay whole at any width.
+        for name in PROGRAMS:
+            for windows in (0, 1):
+                for width in (50, 65, 80):
+                    with self.subTest(page=name, windows=windows, width=width):
+                        broken = [line for line in self.rendered(name, windows, width).splitlines()
+                                  if re.search("\\w[-\u2010]$", line)]
+                        self.assertEqual(broken, [])
+
+    def test_the_windows_manual_tells_what_holds_on_windows(self):
+        for name in PROGRAMS:
+            with self.subTest(page=name):
+                windows, linux = self.rendered(name, 1, 80), self.rendered(name, 0, 80)
+                self.assertIn("141", windows)
+                self.assertIn("Explorer", windows)
+                self.assertNotIn("SIGTERM", windows)
+                self.assertNotIn("$ ", windows)
+                self.assertNotIn("Explorer", linux)
+                if name in ("limit", "limitecho", "limitboth", "platters", "quotient"):
+                    self.assertIn("Ctrl-Z", windows)
+                else:
+                    self.assertIn("SIGTERM", linux)
+                if name in ("compass", "dragons", "treasure"):
+                    self.assertIn("Ctrl-C is the key 3", windows)
+
+
 class Readme(unittest.TestCase):
     def test_the_scripted_examples_show_what_the_programs_do(self):
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:

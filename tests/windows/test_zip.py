@@ -1,4 +1,4 @@
-"""The Windows package: a .zip of the nine programs and their manual."""
+"""The Windows package: a .zip of the nine programs, their manual and a README."""
 import glob
 import os
 import subprocess
@@ -24,6 +24,16 @@ class Zip(unittest.TestCase):
             tops = os.listdir(root)
             self.assertEqual(len(tops), 1)
             top = os.path.join(root, tops[0])
+            with open(os.path.join(top, "manual", "index.html"), encoding="utf-8") as f:
+                index = f.read()
+            with open(os.path.join(top, "README.txt"), "rb") as f:
+                readme = f.read()
+            self.assertNotIn(b"\n", readme.replace(b"\r\n", b""))  # every line in CR LF, for Notepad
+            for said in (b"cmd", b"PowerShell", b"Explorer", b"Ctrl-Z", b"141", b"chcp 65001",
+                         b"[Console]::OutputEncoding", b"manual\\index.html"):
+                self.assertIn(said, readme)
+            with open(os.path.join(top, "copyright.txt"), "rb") as f:
+                self.assertIn(b"Copyright", f.read())
             for name in PROGRAMS:
                 program = os.path.join(top, name + ".exe")
                 self.assertTrue(os.path.isfile(program), name)
@@ -32,11 +42,13 @@ class Zip(unittest.TestCase):
                                          check=True).stdout.decode()
                 dlls = {line.split(":", 1)[1].strip().lower() for line in headers.splitlines() if "DLL Name:" in line}
                 self.assertLessEqual(dlls, {"kernel32.dll", "msvcrt.dll"}, name)
-                with open(os.path.join(top, "manual", name + ".txt"), "rb") as f:
+                with open(os.path.join(top, "manual", name + ".html"), encoding="ascii") as f:
                     page = f.read()
-                self.assertIn(b"\r\n", page)
-                self.assertIn(b"EXIT STATUS", page)
-                self.assertNotIn(b"\x08", page)  # no overstriking
+                # The manual in its Windows form.
+                for said in ("EXIT STATUS", "141", "Explorer"):
+                    self.assertIn(said, page)
+                self.assertNotIn("SIGTERM", page)
+                self.assertIn('<a href="%s.html">' % name, index)
             done = subprocess.run(RUNNER + [os.path.join(top, "limit.exe")], input=b"150\n", capture_output=True,
                                   timeout=60, check=False)
             self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
