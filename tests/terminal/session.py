@@ -25,12 +25,14 @@ def stty_g(fd):
 
 class Session:
     def __init__(self, name, rows=30, cols=100, stdout=None, stderr=None, read_only_stdin=False, nonblocking=False,
-                 file_size_limit=None):
+                 file_size_limit=None, typed_ahead=b""):
         """`stdout`, `stderr`: file descriptors instead of the terminal; `read_only_stdin`:
         standard input the terminal opened for reading only (as `< /dev/tty` does);
         `nonblocking`: standard input's file description left non-blocking;
-        `file_size_limit`: the largest file the program may write, in bytes."""
+        `file_size_limit`: the largest file the program may write, in bytes;
+        `typed_ahead`: keys typed before the program starts."""
         self.master, self.slave = os.openpty()
+        os.write(self.master, typed_ahead)
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.before = stty_g(self.slave)
         self.line_mode = termios.tcgetattr(self.slave)

@@ -193,6 +193,18 @@ class TerminalModes(unittest.TestCase):
                 self.assertEqual(session.report(), "signal %d" % signal.SIGPIPE)
                 self.assertEqual(session.settings(), session.before)
 
+    def test_keys_typed_before_the_program_started_are_kept(self):
+        # Still in the terminal's line mode, waiting for Enter: the switch to
+        # key mode must not throw them away.
+        session = Session("compass", typed_ahead=b"nno")
+        self.addCleanup(session.close)
+        session.wait_for_output(b"Ihre Position ist 11, 8")
+        session.type(b"\r")
+        self.assertEqual(session.report(), "exit 0")
+        out = session.drain(0.2).decode("utf-8")
+        self.assertIn("Ihre Position ist 11, 8", out)
+        self.assertEqual(session.settings(), session.before)
+
     def test_keys_typed_ahead_are_each_echoed_once_and_none_is_lost(self):
         session = self.start("compass")
         session.type(b"nnnos\r")

@@ -51,6 +51,9 @@ struct System {
     int interrupts_before_read = 0; // EINTR this many times first
     int blocks_before_read = 0;     // EAGAIN this many times first, each before a poll
     int polls = 0;
+    int last_poll_timeout_ms = 0;
+    int gap_ms = -1;                // between two chunks; -1: longer than any wait
+    long calls = 0;                 // read, write and poll, all told
     int raise_on_settings_change = 0; // a signal that arrives right as the settings change
     int write_error = 0;            // every write fails with this errno
     termios settings = {};
@@ -63,8 +66,19 @@ struct System {
 
 inline System* current = nullptr;
 
+// A bound on the calls a test may make: a layer that loops without end makes
+// the test fail at once instead of hanging.
+inline void count_a_call(const char* call)
+{
+    if (++current->calls > 1000000) {
+        std::fprintf(stderr, "the layer called %s a million times: a loop without end\n", call);
+        std::abort();
+    }
+}
+
 inline ssize_t read(int, void* buf, std::size_t n)
 {
+    count_a_call("read");
     if (current->interrupts_before_read > 0) {
         --current->interrupts_before_read;
         errno = EINTR;
@@ -90,6 +104,7 @@ inline ssize_t read(int, void* buf, std::size_t n)
 
 inline ssize_t write(int fd, const void* buf, std::size_t n)
 {
+    count_a_call("write");
     if (!current->open[fd]) {
         errno = EBADF;
         return -1;
@@ -104,14 +119,20 @@ inline ssize_t write(int fd, const void* buf, std::size_t n)
     return static_cast<ssize_t>(n);
 }
 
-inline int poll(pollfd* fds, nfds_t, int)
+inline int poll(pollfd* fds, nfds_t, int timeout_ms)
 {
+    count_a_call("poll");
     ++current->polls;
+    current->last_poll_timeout_ms = timeout_ms;
+    std::deque<std::string>& chunks = current->chunks;
     // Readable while the current chunk has bytes: a sequence split over reads
-    // that follow each other closely.
-    const bool ready = !current->chunks.empty() && !current->chunks.front().empty();
-    if (!ready && !current->chunks.empty())
-        current->chunks.pop_front(); // the pause between two chunks passes
+    // that follow each other closely; or when the next chunk comes in time.
+    bool ready = !chunks.empty() && !chunks.front().empty();
+    const bool next_in_time = current->gap_ms >= 0 && (timeout_ms < 0 || current->gap_ms <= timeout_ms);
+    if (!ready && !chunks.empty()) {
+        chunks.pop_front(); // the gap between two chunks passes
+        ready = next_in_time && !chunks.empty();
+    }
     fds[0].revents = ready ? POLLIN : 0;
     return ready ? 1 : 0;
 }
@@ -129,8 +150,10 @@ inline int tcgetattr(int, termios* settings)
 
 inline int raise(int sig);
 
-inline int tcsetattr(int, int, const termios* settings)
+inline int tcsetattr(int, int action, const termios* settings)
 {
+    if (action == TCSAFLUSH)
+        current->chunks.clear(); // as the kernel does: what was typed ahead is gone
     current->settings = *settings;
     ++current->settings_changes;
     if (const int sig = current->raise_on_settings_change) {

@@ -68,6 +68,34 @@ TEST_F(GetcheAtATerminal, EscapeAloneWaitsForThePause)
     EXPECT_EQ(key(), 'B');
 }
 
+TEST_F(GetcheAtATerminal, TheBytesOfASequenceMayComeAFewMillisecondsApart)
+{
+    // Over a slow link the bytes of one key come apart; only a real pause
+    // (50 ms) tells Escape alone.
+    system_.chunks = {"\x1b", "[", "A"};
+    system_.gap_ms = 20;
+    EXPECT_EQ(key(), 0);
+    EXPECT_EQ(key(), 72);
+    EXPECT_EQ(system_.last_poll_timeout_ms, console::sequence_timeout_ms);
+}
+
+TEST_F(GetcheAtATerminal, APauseLongerThanTheWaitTellsEscapeAlone)
+{
+    system_.chunks = {"\x1b", "[A"};
+    system_.gap_ms = 80;
+    EXPECT_EQ(key(), 27);
+    EXPECT_EQ(key(), '[');
+    EXPECT_EQ(key(), 'A');
+}
+
+TEST_F(GetcheAtATerminal, KeysTypedBeforeTheFirstReadAreKept)
+{
+    // Typed while the program started: the switch to key mode keeps them.
+    system_.chunks = {"nnw\r"};
+    for (int expected : {int{'n'}, int{'n'}, int{'w'}, 13})
+        EXPECT_EQ(key(), expected);
+}
+
 TEST_F(GetcheAtATerminal, TheEraseKeyIsBackspaceThatStopsAtTheFirstColumn)
 {
     console::cout << "ab\n";

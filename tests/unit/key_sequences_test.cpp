@@ -83,6 +83,14 @@ TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Codes)
         {{"\xc3", "a"}, {63, 97}},                                 // cut short by a pause
         {{"\xe2\x98" "a"}, {63, 97}},                              // cut short by another byte
         {{"\xc3\x1b[A"}, {63, 0, 72}},
+        {{"\xc3\xc3\xbc"}, {63, 129}},                            // a lead after a lead
+        {{"\xe2\xc3\xbc"}, {63, 129}},
+        {{"\xf0\x9f\xc3\xbc"}, {63, 129}},
+        {{"\xc0\xaf" "a\xc1\xbf" "a"}, {63, 63, 97, 63, 63, 97}},     // C0 and C1 lead nothing
+        {{"\xe0\x9f\xbf" "a"}, {63, 97}},                          // overlong forms
+        {{"\xf0\x8f\xbf\xbf" "a"}, {63, 97}},
+        {{"\xf4\x90\x80\x80" "a"}, {63, 97}},                      // past U+10FFFF
+        {{"\xc3\xbc\xbc\xc3\xa4"}, {129, 63, 132}},
     });
 }
 
@@ -122,6 +130,58 @@ TEST(KeyDecoder, ModifiedKeysGiveThePcCodesOfShiftCtrlAndAlt)
         {{"\x1b[15;5~"}, {0, 98}},   // Ctrl-F5
         {{"\x1b[24;3~"}, {0, 140}},  // Alt-F12
         {{"\x1bO5P"}, {0, 94}},      // Ctrl-F1, old xterm form
+    });
+}
+
+// The old PC's codes for each named key alone, with Shift, with Ctrl and with
+// Alt, as the README lists them; and how xterm sends each key with a modifier.
+struct NamedKey {
+    const char* name;
+    const char* before; // the sequence up to the modifier parameter
+    char final_byte;
+    int codes[4];
+};
+
+const NamedKey named_keys[] = {
+    {"Up", "\x1b[1;", 'A', {72, 72, 141, 152}},          {"Down", "\x1b[1;", 'B', {80, 80, 145, 160}},
+    {"Left", "\x1b[1;", 'D', {75, 75, 115, 155}},        {"Right", "\x1b[1;", 'C', {77, 77, 116, 157}},
+    {"Home", "\x1b[1;", 'H', {71, 71, 119, 151}},        {"End", "\x1b[1;", 'F', {79, 79, 117, 159}},
+    {"PgUp", "\x1b[5;", '~', {73, 73, 132, 153}},        {"PgDn", "\x1b[6;", '~', {81, 81, 118, 161}},
+    {"Ins", "\x1b[2;", '~', {82, 82, 146, 162}},         {"Del", "\x1b[3;", '~', {83, 83, 147, 163}},
+    {"F1", "\x1b[1;", 'P', {59, 84, 94, 104}},           {"F2", "\x1b[1;", 'Q', {60, 85, 95, 105}},
+    {"F3", "\x1b[1;", 'R', {61, 86, 96, 106}},           {"F4", "\x1b[1;", 'S', {62, 87, 97, 107}},
+    {"F5", "\x1b[15;", '~', {63, 88, 98, 108}},          {"F6", "\x1b[17;", '~', {64, 89, 99, 109}},
+    {"F7", "\x1b[18;", '~', {65, 90, 100, 110}},         {"F8", "\x1b[19;", '~', {66, 91, 101, 111}},
+    {"F9", "\x1b[20;", '~', {67, 92, 102, 112}},         {"F10", "\x1b[21;", '~', {68, 93, 103, 113}},
+    {"F11", "\x1b[23;", '~', {133, 135, 137, 139}},      {"F12", "\x1b[24;", '~', {134, 136, 138, 140}},
+};
+
+TEST(KeyDecoder, EveryNamedKeyWithEveryModifierGivesThePcCode)
+{
+    // xterm's modifier parameter is 1 + Shift 1, Alt 2, Ctrl 4, Meta 8; the
+    // PC knows one at a time: Ctrl before Alt (or Meta) before Shift.
+    for (const NamedKey& key : named_keys) {
+        for (int parameter = 1; parameter <= 16; ++parameter) {
+            const int bits = parameter - 1;
+            const int held = bits & 4 ? 2 : bits & (2 | 8) ? 3 : bits & 1 ? 1 : 0;
+            const std::string sequence = key.before + std::to_string(parameter) + key.final_byte;
+            SCOPED_TRACE(testing::Message() << key.name << " with parameter " << parameter);
+            EXPECT_EQ(decode({sequence}), (std::vector<int>{0, key.codes[held]}));
+        }
+        for (const char* parameter : {"0", "17", "99", "4294967298", "99999999999999999999"}) {
+            SCOPED_TRACE(testing::Message() << key.name << " with parameter " << parameter);
+            EXPECT_EQ(decode({key.before + std::string(parameter) + key.final_byte}), (std::vector<int>{0, 0}));
+        }
+    }
+}
+
+TEST(KeyDecoder, KeyNumbersTooLargeForAnyKeyNameNone)
+{
+    check({
+        {{"\x1b[4294967298~"}, {0, 0}}, // would be 2, Ins, in 32 bits
+        {{"\x1b[4294967297;5~"}, {0, 0}},
+        {{"\x1b[10001~"}, {0, 0}},
+        {{"\x1b[2;4294967301~"}, {0, 0}}, // a modifier that would wrap to 5
     });
 }
 

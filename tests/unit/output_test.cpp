@@ -115,4 +115,31 @@ TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
     EXPECT_EQ(StreamAccess::column(out), 0u);
 }
 
+TEST_F(OutputTest, TheColumnHoldsAcrossAFlushInTheMiddleOfALine)
+{
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal);
+        auto& out = stream(terminal);
+        out << "\nDr\xc3\xbc" "cken";
+        StreamAccess::flush(out);
+        EXPECT_EQ(StreamAccess::column(out), 7u);
+        out << ": ";
+        EXPECT_EQ(StreamAccess::column(out), 9u);
+        StreamAccess::flush(out);
+        StreamAccess::set_column(out, 3); // after an echo the stream did not see
+        out << "ab";
+        EXPECT_EQ(StreamAccess::column(out), 5u);
+    }
+}
+
+TEST_F(OutputTest, AControlByteMovesNoColumnAndATextLongerThanTheBufferIsCountedWhole)
+{
+    auto& out = stream(false);
+    out << "a\x07\x7f" "b";
+    EXPECT_EQ(StreamAccess::column(out), 2u);
+    const std::string line(console::Output::capacity + 10, 'x');
+    out << line.c_str();
+    EXPECT_EQ(StreamAccess::column(out), 2u + line.size());
+}
+
 } // namespace
