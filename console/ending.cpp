@@ -1,20 +1,29 @@
 #include "console/ending.h"
 
+#include "console/layer_state.h"
+#include "console/terminal.h"
+
 #include <cstdlib>
 
 namespace console {
 
-static int layer_status = 0;
+LayerState layer_state;
+
+void reset_layer_state()
+{
+    layer_state = LayerState{};
+}
 
 void end_for_want_of_input()
 {
-    layer_status = 1;
+    layer_state.end_status = 1;
     std::exit(1);
 }
 
-int status_of_the_end()
-{
-    return layer_status;
-}
+// Return from main and exit both end here, whatever the program did. The
+// status is the layer's own end's, else 0: exit's status is not to be seen.
+static struct AtTheEnd {
+    ~AtTheEnd() { terminal::finish(layer_state.end_status); }
+} at_the_end;
 
 } // namespace console

@@ -4,6 +4,7 @@
 #include "console/echo.h"
 #include "console/ending.h"
 #include "console/keyboard.h"
+#include "console/layer_state.h"
 #include "console/stream_access.h"
 
 namespace console {
@@ -25,11 +26,15 @@ static unsigned char read_stream_key()
     return code;
 }
 
+// A key with two codes gives them in two calls.
 int getche()
 {
     if (!keyboard::present())
         return read_stream_key();
-    const unsigned char code = keyboard::read_code();
+    pc_keys::Codes& pending = layer_state.pending;
+    if (pending.empty())
+        pending.hold(keyboard::read_key());
+    const unsigned char code = pending.take();
     keyboard::echo(code);
     return code;
 }

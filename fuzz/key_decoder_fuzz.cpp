@@ -14,7 +14,7 @@
 // name, and its code page 437 is glibc's (iconv's IBM437), with the PC's
 // glyphs for the control codes. Its UTF-8 rules (the shortest form, no
 // surrogates, nothing past U+10FFFF) are the standard's, as the code's are.
-#include "console/posix/key_sequences.h"
+#include "console/key_sequences.h"
 #include "ibm437.h"
 
 

@@ -54,7 +54,7 @@ static int read_byte()
     return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
 }
 
-static pc_keys::Key read_key()
+pc_keys::Key read_key()
 {
     KeySequences& keys = state.keys;
     pc_keys::Key key = {};
@@ -73,13 +73,6 @@ static pc_keys::Key read_key()
             end_for_want_of_input();
     }
     return key;
-}
-
-unsigned char read_code()
-{
-    if (state.pending.empty())
-        state.pending.hold(read_key());
-    return state.pending.take();
 }
 
 void echo(unsigned char code)

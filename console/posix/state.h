@@ -1,7 +1,7 @@
 // All that the layer keeps between calls at a POSIX terminal, in one place.
 #pragma once
 
-#include "console/posix/key_sequences.h"
+#include "console/key_sequences.h"
 
 #include <csignal>
 #include <termios.h>
@@ -29,7 +29,6 @@ struct EchoState {
 struct State {
     TerminalState terminal;
     KeySequences keys;
-    pc_keys::Codes pending; // the codes still due from the last key
     EchoState echo;
 };
 

@@ -10,6 +10,7 @@
 // Keys typed ahead are never discarded.
 #include "console/terminal.h"
 
+#include "console/layer_state.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 
@@ -23,6 +24,7 @@ State state;
 void reset_state()
 {
     state = State{};
+    reset_layer_state();
 }
 
 namespace terminal {
@@ -65,10 +67,10 @@ void restore()
     give_back_terminal();
 }
 
-// Return from main and exit both end here, whatever the program did.
-static struct RestoreAtTheEnd {
-    ~RestoreAtTheEnd() { restore(); }
-} restore_at_the_end;
+void finish(int)
+{
+    restore();
+}
 
 // ---- signals --------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 #include "console/ending.h"
 #include "console/stream_access.h"
 #include "console/terminal.h"
-#include "console/windows/key_events.h"
+#include "console/key_events.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 
@@ -33,7 +33,7 @@ static windows::KeyEvent event_of(const KEY_EVENT_RECORD& record)
 
 // One event at a time, so that keys typed ahead stay in the console for
 // whoever reads after this program.
-static pc_keys::Key read_key()
+pc_keys::Key read_key()
 {
     if (state.repeats_due > 0) {
         --state.repeats_due;
@@ -55,13 +55,6 @@ static pc_keys::Key read_key()
         state.repeats_due = count - 1;
         return key;
     }
-}
-
-unsigned char read_code()
-{
-    if (state.pending.empty())
-        state.pending.hold(read_key());
-    return state.pending.take();
 }
 
 static void write_screen(const wchar_t* text, DWORD n)

@@ -37,7 +37,6 @@ struct State {
     HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen
     pc_keys::Key repeated = {};           // the key of the last event, and how often it is still due
     unsigned repeats_due = 0;
-    pc_keys::Codes pending;               // the codes still due from the last key
 };
 
 extern State state;

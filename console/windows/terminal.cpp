@@ -5,7 +5,7 @@
 // Explorer, the window stays after the end until a key is pressed.
 #include "console/terminal.h"
 
-#include "console/ending.h"
+#include "console/layer_state.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 #include "console/windows/window.h"
@@ -17,6 +17,7 @@ State state;
 void reset_state()
 {
     state = State{};
+    reset_layer_state();
 }
 
 namespace terminal {
@@ -28,14 +29,11 @@ void restore()
         sys::calls.set_console_mode(state.console.input, state.console.own_mode);
 }
 
-// Return from main and exit both end here, whatever the program did.
-static struct RestoreAtTheEnd {
-    ~RestoreAtTheEnd()
-    {
-        restore();
-        window::hold_if_alone(status_of_the_end());
-    }
-} restore_at_the_end;
+void finish(int status)
+{
+    restore();
+    window::hold_if_alone(status);
+}
 
 // Ctrl-Break, the window closed, a log-off: the modes come back, then the
 // console's own handling ends the process. In key mode Ctrl-C is a key and

@@ -1,5 +1,5 @@
 // The Windows console's key events as the old PC's keys.
-#include "console/windows/key_events.h"
+#include "console/key_events.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The terminal's key sequences, decoded into the old PC's keys.
-#include "console/posix/key_sequences.h"
+#include "console/key_sequences.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +244,25 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
         {{"\x1b[\x1b[A"}, {0, 0, 0, 72}},   // so does the next Escape
         {{"\x1bO\x1bOP"}, {0, 0, 0, 59}},
     });
+}
+
+TEST(KeyDecoder, AByteIsRefusedWhileKeysWaitToBeTaken)
+{
+    // Fed many bytes at once, the decoder takes one only when the keys before are taken.
+    console::KeySequences keys(127);
+    EXPECT_TRUE(keys.feed('\x1b'));
+    EXPECT_TRUE(keys.feed('\x03')); // Escape alone, and Ctrl-C: two keys from one byte
+    EXPECT_FALSE(keys.feed('a'));
+    console::pc_keys::Key key = {};
+    ASSERT_TRUE(keys.take(key));
+    EXPECT_EQ(key.codes[0], 27);
+    EXPECT_FALSE(keys.feed('a'));
+    ASSERT_TRUE(keys.take(key));
+    EXPECT_EQ(key.codes[0], 3);
+    EXPECT_TRUE(keys.feed('a'));
+    ASSERT_TRUE(keys.take(key));
+    EXPECT_EQ(key.codes[0], 'a');
+    EXPECT_FALSE(keys.take(key));
 }
 
 TEST(KeyDecoder, WhatTheTerminalReportsIsNoKeyAndLeavesNoByte)

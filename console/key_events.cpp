@@ -1,4 +1,4 @@
-#include "console/windows/key_events.h"
+#include "console/key_events.h"
 
 #include "console/codepage.h"
 

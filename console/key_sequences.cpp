@@ -1,4 +1,4 @@
-#include "console/posix/key_sequences.h"
+#include "console/key_sequences.h"
 
 namespace console {
 
@@ -56,10 +56,13 @@ static Modifier modifier_of(unsigned parameter)
 
 // ---- the steps ------------------------------------------------------------------
 
-void KeySequences::feed(unsigned char byte)
+bool KeySequences::feed(unsigned char byte)
 {
+    if (ready_count_ != 0)
+        return false;
     if (!step(byte))
         step(byte); // idle again: the byte that ended a key begins the next
+    return true;
 }
 
 bool KeySequences::take(Key& key)

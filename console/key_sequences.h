@@ -21,8 +21,10 @@ public:
     // erase: the terminal's erase character, or -1 when it has none.
     explicit KeySequences(int erase) : erase_(erase) {}
 
-    // Takes the next byte from the terminal.
-    void feed(unsigned char byte);
+    // Takes the next byte from the terminal; false, the byte not taken, while
+    // keys it completed before still wait to be taken (a byte completes two
+    // at the most, so the queue of ready keys never overflows).
+    bool feed(unsigned char byte);
     // No byte came in time: completes the key begun, if any.
     void pause();
     // Tells whether a key has been begun and waits for more bytes.

@@ -1,0 +1,19 @@
+// What the layer keeps between calls on every platform, beside each
+// platform's own state.
+#pragma once
+
+#include "console/pc_keys.h"
+
+namespace console {
+
+struct LayerState {
+    pc_keys::Codes pending; // the codes still due from the last key
+    int end_status = 0;     // of the end the layer made, if it made one
+};
+
+extern LayerState layer_state;
+
+// Forgets all, as at the start of the program (for tests).
+void reset_layer_state();
+
+} // namespace console

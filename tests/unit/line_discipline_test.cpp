@@ -1,0 +1,102 @@
+// The line editing the layer brings where the screen has none of its own.
+#include "console/line_discipline.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using console::LineDiscipline;
+using Outcome = LineDiscipline::Outcome;
+
+std::string echoed;
+
+void echo(const char* bytes, std::size_t n)
+{
+    echoed.append(bytes, n);
+}
+
+// Types the bytes; returns each completed line (with its outcome) and the echo.
+struct Typed {
+    std::vector<std::string> lines; // "<end>" and "<interrupt>" for those outcomes
+    std::string echo;
+};
+
+Typed type(const std::string& keys)
+{
+    echoed.clear();
+    LineDiscipline discipline(echo);
+    Typed typed;
+    for (unsigned char byte : keys) {
+        switch (discipline.take(byte)) {
+        case Outcome::more:
+            break;
+        case Outcome::line:
+            typed.lines.emplace_back(discipline.line(), discipline.size());
+            discipline.forget();
+            break;
+        case Outcome::end:
+            typed.lines.emplace_back("<end>");
+            break;
+        case Outcome::interrupt:
+            typed.lines.emplace_back("<interrupt>");
+            break;
+        }
+    }
+    typed.echo = echoed;
+    return typed;
+}
+
+struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> lines;
+    std::string echo;
+};
+
+TEST(LineDiscipline, EditsLinesAsALinuxTerminalDoes)
+{
+    const Case cases[] = {
+        {"a line", "150\r", {"150\n"}, "150\r\n"},
+        {"LF is Enter too", "7\n", {"7\n"}, "7\r\n"},
+        {"an empty line", "\r", {"\n"}, "\r\n"},
+        {"several lines at once, as pasted", "7\r2\rn\r", {"7\n", "2\n", "n\n"}, "7\r\n2\r\nn\r\n"},
+        {"erase one character", "12\x7f" "3\r", {"13\n"}, "12\b \b3\r\n"},
+        {"^H erases too", "12\b3\r", {"13\n"}, "12\b \b3\r\n"},
+        {"never past the line's start", "\x7f\x7f" "1\x7f\x7f\r", {"\n"}, "1\b \b\r\n"},
+        {"an umlaut is one character", "\xc3\xbc\x7f" "a\r", {"a\n"}, "\xc3\xbc\b \ba\r\n"},
+        {"so is a character of four bytes", "x\xf0\x9f\x98\x80\x7f\r", {"x\n"}, "x\xf0\x9f\x98\x80\b \b\r\n"},
+        {"Ctrl-U takes back the line", "12\xc3\xbc\x15" "5\r", {"5\n"}, "12\xc3\xbc\b \b\b \b\b \b5\r\n"},
+        {"Ctrl-D on an empty line is the end", "\x04", {"<end>"}, ""},
+        {"Ctrl-D after text hands it over", "12\x04", {"12"}, "12"},
+        {"Ctrl-C is an interrupt", "12\x03", {"<interrupt>"}, "12^C"},
+        {"cursor keys edit nothing", "1\x1b[A\x1b[1;5D\x1bOP" "2\r", {"12\n"}, "12\r\n"},
+        {"other control keys edit nothing", "1\x01\x07\x1a" "2\r", {"12\n"}, "12\r\n"},
+        {"a tab is a character", "1\t2\r", {"1\t2\n"}, "1\t2\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Typed typed = type(c.keys);
+        EXPECT_EQ(typed.lines, c.lines);
+        EXPECT_EQ(typed.echo, c.echo);
+    }
+}
+
+TEST(LineDiscipline, ALineHasABoundedLengthAndTheBellRingsBeyondIt)
+{
+    const std::string full(LineDiscipline::longest_line, 'x');
+    Typed typed = type(full + "yz\r");
+    ASSERT_EQ(typed.lines.size(), 1u);
+    EXPECT_EQ(typed.lines[0], full + "\n");
+    EXPECT_EQ(typed.echo, full + "\a\a\r\n");
+    // A character of two bytes needs room for both.
+    typed = type(std::string(LineDiscipline::longest_line - 1, 'x') + "\xc3\xbc" "a\r");
+    EXPECT_EQ(typed.lines[0], std::string(LineDiscipline::longest_line - 1, 'x') + "a\n");
+    // After an erase there is room again.
+    typed = type(full + "y\x7fz\r");
+    EXPECT_EQ(typed.lines[0], full.substr(1) + "z\n");
+}
+
+} // namespace
