@@ -1,0 +1,42 @@
+// Keys from the page's terminal: the bytes xterm.js sends for them are an
+// xterm's, decoded as at a Linux terminal; the echo goes to the same screen
+// as the output, at the cursor they share.
+#include "console/keyboard.h"
+
+#include "console/echo.h"
+#include "console/stream_access.h"
+#include "console/terminal.h"
+#include "console/web/page.h"
+#include "console/web/state.h"
+
+namespace console::keyboard {
+
+bool present()
+{
+    return terminal::enter_key_mode();
+}
+
+pc_keys::Key read_key()
+{
+    StreamAccess::flush(cout); // all output is out before the wait
+    KeySequences& keys = state.keys;
+    pc_keys::Key key = {};
+    while (!keys.take(key)) {
+        // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
+        const int byte = page::read_byte(keys.in_key() ? sequence_timeout_ms : -1);
+        if (byte >= 0)
+            keys.feed(static_cast<unsigned char>(byte));
+        else
+            keys.pause();
+    }
+    return key;
+}
+
+void echo(unsigned char code)
+{
+    const Echo shown = echo_of(code, StreamAccess::column(cout), true);
+    page::write(shown.bytes, shown.count);
+    StreamAccess::set_column(cout, shown.column);
+}
+
+} // namespace console::keyboard

@@ -1,0 +1,17 @@
+// The page the program runs in: its terminal (xterm.js) and the bytes typed
+// there. The page gives these two calls in JavaScript; the program waits in
+// them without a thread, its stack put aside until the page answers.
+#pragma once
+
+#include <cstddef>
+
+namespace console::page {
+
+// Waits for the next byte typed, at most timeout_ms (without end when
+// negative); -1 when none came in time.
+int read_byte(int timeout_ms);
+
+// Writes bytes to the terminal, after all written before.
+void write(const char* bytes, std::size_t n);
+
+} // namespace console::page

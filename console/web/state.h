@@ -1,0 +1,24 @@
+// All that the layer keeps between calls in the browser, in one place.
+#pragma once
+
+#include "console/key_sequences.h"
+#include "console/line_discipline.h"
+
+#include <cstddef>
+
+namespace console {
+
+struct State {
+    bool key_mode = false;     // keys are read one at a time, without the line discipline
+    KeySequences keys{0x7f};   // xterm.js sends DEL for the erase key
+    LineDiscipline line;       // typed lines, edited
+    bool line_done = false;    // a line is complete ...
+    std::size_t handed = 0;    // ... and this much of it has gone to the reader
+};
+
+extern State state;
+
+// Forgets all, as at the start of the program.
+void reset_state();
+
+} // namespace console
