@@ -30,10 +30,34 @@ def wire(text):
     return text.replace("\n", "\r\n").encode("utf-8")
 
 
+class Outcome:
+    """What a program wrote and its exit status. Compared whole, it says where
+    two outcomes part at once: a tuple of long bytes would have unittest
+    compute a line diff of them, which takes minutes."""
+
+    def __init__(self, out, status):
+        self.out, self.status = out, status
+
+    def __iter__(self):
+        return iter((self.out, self.status))
+
+    def __eq__(self, other):
+        return tuple(self) == tuple(other)
+
+    def __repr__(self):
+        return "status %r, %d bytes: %r%s" % (self.status, len(self.out), self.out[:300],
+                                            "..." if len(self.out) > 300 else "")
+
+    def parting(self, other):
+        """Where the output of the two first differs, and both from there."""
+        i = next((k for k, (a, b) in enumerate(zip(self.out, other.out)) if a != b), min(len(self.out), len(other.out)))
+        return "outputs part at byte %d: %r / %r" % (i, self.out[i:i + 80], other.out[i:i + 80])
+
+
 def run(name, given, timeout=20):
-    """Runs a program with `given` piped in; returns (output bytes, exit status)."""
+    """Runs a program with `given` piped in; returns its Outcome."""
     done = subprocess.run(command(name), input=given, stdout=subprocess.PIPE, timeout=timeout, check=False)
-    return done.stdout, done.returncode
+    return Outcome(done.stdout, done.returncode)
 
 
 # ---- the texts ------------------------------------------------------------------
@@ -302,12 +326,12 @@ def shades(given):
 def expected(program, given):
     """What the manual says `program` writes, and its exit status, for the input `given`."""
     if program in ("compass", "dragons", "treasure"):
-        return walk(program, given)
+        return Outcome(*walk(program, given))
     if program == "quotient":
-        return quotient(given)
+        return Outcome(*quotient(given))
     if program == "shades":
-        return shades(given)
-    return decision(program, given)
+        return Outcome(*shades(given))
+    return Outcome(*decision(program, given))
 
 
 PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")

@@ -5,7 +5,7 @@ import random
 import subprocess
 import unittest
 
-from dialogue import PROGRAMS, command
+from dialogue import Outcome, PROGRAMS, command
 
 LINUX = os.environ.get("LINUX_PROGRAM_DIR", "")
 
@@ -36,7 +36,7 @@ class Transcripts(unittest.TestCase):
                 with self.subTest(program=name, given=given):
                     linux = subprocess.run([os.path.join(LINUX, name)], input=given, capture_output=True, timeout=20)
                     windows = subprocess.run(command(name), input=given, capture_output=True, timeout=60)
-                    self.assertEqual((windows.stdout, windows.returncode), (linux.stdout, linux.returncode))
+                    self.assertEqual(Outcome(windows.stdout, windows.returncode), Outcome(linux.stdout, linux.returncode))
 
 
 if __name__ == "__main__":
