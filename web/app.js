@@ -96,6 +96,7 @@ function showProgram(name) {
   });
   terminal.open(screen);
   terminal.focus();
+  screen.terminal = terminal; // for whoever reads the screen's history
   const encoder = new TextEncoder();
   let keyboard = new Keyboard();
   terminal.onData(data => keyboard.type(encoder.encode(data)));
@@ -109,12 +110,17 @@ function showProgram(name) {
     const keys = keyboard;
     status.textContent = '';
     const ended = code => { if (mine === run) status.textContent = String(code); };
+    // Every end comes through quit: the return from main, which the page
+    // follows with exit, and exit called within the program.
     createProgram({
       pcdialoge: {
         readByte: timeout => (mine === run ? keys.readByte(timeout) : new Promise(() => {})),
         write: bytes => { if (mine === run) terminal.write(bytes); },
       },
-      onExit: ended,
+      quit: (code, thrown) => {
+        ended(code);
+        throw thrown;
+      },
       print: text => console.log(text),
       printErr: text => console.error(text),
     }).then(program => program.ccall('main', 'number', [], [], { async: true })
