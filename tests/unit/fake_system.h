@@ -56,6 +56,7 @@ struct System {
     long calls = 0;                 // read, write and poll, all told
     int raise_on_settings_change = 0; // a signal that arrives right as the settings change
     int write_error = 0;            // every write fails with this errno
+    std::size_t most_per_write = 0; // a write takes at most this many bytes (0: all)
     termios settings = {};
     int settings_changes = 0;
     std::size_t largest_read = 0;
@@ -114,6 +115,8 @@ inline ssize_t write(int fd, const void* buf, std::size_t n)
         errno = current->write_error;
         return -1;
     }
+    if (current->most_per_write != 0 && n > current->most_per_write)
+        n = current->most_per_write; // a pipe that takes a part, as a full one does
     current->written[fd].append(static_cast<const char*>(buf), n);
     ++current->write_calls[fd];
     return static_cast<ssize_t>(n);

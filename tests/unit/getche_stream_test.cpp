@@ -36,6 +36,16 @@ TEST_F(GetcheFromAStream, TheEchoFollowsTheOutputInTheSameStream)
     EXPECT_EQ(system_.written[0], "");
 }
 
+TEST_F(GetcheFromAStream, KeysFromAPipeEchoAtATerminalAtOnce)
+{
+    // printf 'nw' | compass: output to a terminal shows each echo as it comes.
+    system_.terminal[1] = true;
+    system_.chunks = {"nw"};
+    console::cout << "w): ";
+    console::getche();
+    EXPECT_EQ(system_.written[1], "w): n");
+}
+
 TEST_F(GetcheFromAStream, TheEndOfInputEndsTheProgramWithStatusOne)
 {
     EXPECT_EXIT(console::getche(), testing::ExitedWithCode(1), "");

@@ -115,6 +115,15 @@ TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
     EXPECT_EQ(StreamAccess::column(out), 0u);
 }
 
+TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
+{
+    system_.most_per_write = 3;
+    auto& out = stream(false);
+    out << "Der Quotient ist 3\n";
+    StreamAccess::flush(out);
+    EXPECT_EQ(written(), "Der Quotient ist 3\r\n");
+}
+
 TEST_F(OutputTest, TheColumnHoldsAcrossAFlushInTheMiddleOfALine)
 {
     for (const bool terminal : {false, true}) {

@@ -145,6 +145,15 @@ TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
     EXPECT_EQ(console_.mode, console_.own_mode);
 }
 
+TEST_F(AtAConsole, TheEndOfInputIsHeldWithItsStatus)
+{
+    console_.processes = 1;
+    console_.events = {fake::key('X', L'x')};
+    console_.lines = {L"\x1a\r\n"};
+    std::int32_t number = 0;
+    EXPECT_EXIT(console::cin >> number, testing::ExitedWithCode(1), "beendet mit Status 1");
+}
+
 TEST_F(AtAConsole, StartedFromAShellTheWindowIsTheShells)
 {
     console_.events = {fake::key('X', L'x')};

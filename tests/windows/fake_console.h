@@ -6,6 +6,7 @@
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -195,6 +196,11 @@ inline DWORD WINAPI get_console_process_list(LPDWORD list, DWORD count)
 inline BOOL WINAPI set_console_title(LPCWSTR title)
 {
     current->title = title;
+    // What a death test can see of its child, in ASCII.
+    std::string shown;
+    for (const wchar_t* c = title; *c; ++c)
+        shown += *c < 0x80 ? static_cast<char>(*c) : '?';
+    std::fprintf(stderr, "title: %s\n", shown.c_str());
     return TRUE;
 }
 
