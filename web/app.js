@@ -109,7 +109,11 @@ function showProgram(name) {
     const mine = ++run;
     const keys = keyboard;
     status.textContent = '';
-    const ended = code => { if (mine === run) status.textContent = String(code); };
+    // The status once the terminal shows all that the program wrote.
+    const ended = code => terminal.write('', () => requestAnimationFrame(() => {
+      if (mine === run)
+        status.textContent = String(code);
+    }));
     // Every end comes through quit: the return from main, which the page
     // follows with exit, and exit called within the program.
     createProgram({

@@ -195,7 +195,7 @@ def walk(program, keys):
             out.text(REPORT % (x, y))
         out.text(PROMPT)
         if count == len(keys):
-            return out.data, 1
+            return Outcome(out.data, 1)
         key = keys[count]
         out.echo(key)
         if key in MOVES:
@@ -207,9 +207,9 @@ def walk(program, keys):
             out.text(RETRY)
         if program == "treasure" and (x, y) == (7, 11):
             out.text(FOUND)
-            return out.data, 0
+            return Outcome(out.data, 0)
         if key == ENTER:
-            return out.data, 0
+            return Outcome(out.data, 0)
 
 
 # ---- the number programs ----------------------------------------------------------
@@ -274,12 +274,12 @@ def decision(program, given):
     """The output and exit status of limit, limitecho, limitboth or platters for `given`."""
     x = whole_number(given)
     if x is None:
-        return wire(prompt_of(program)), 1
+        return Outcome(wire(prompt_of(program)), 1)
     if program == "platters":
-        return wire(PLATTERS_PROMPT + SPEEDS.get(x, "")), 0
+        return Outcome(wire(PLATTERS_PROMPT + SPEEDS.get(x, "")), 0)
     prompt, greater, other = THRESHOLD[program]
     report = (greater % x if "%d" in greater else greater) if x > 100 else other
-    return wire(prompt + report), 0
+    return Outcome(wire(prompt + report), 0)
 
 
 def divide(dividend, divisor):
@@ -297,11 +297,11 @@ def quotient(given):
         out.append(DIVIDEND)
         dividend = reader.number()
         if dividend is None:
-            return wire("".join(out)), 1
+            return Outcome(wire("".join(out)), 1)
         out.append(DIVISOR)
         divisor = reader.number()
         if divisor is None:
-            return wire("".join(out)), 1
+            return Outcome(wire("".join(out)), 1)
         dividend, divisor = signed(dividend, 32), signed(divisor, 32)
         if divisor == 0:
             out.append(REFUSED)
@@ -310,28 +310,28 @@ def quotient(given):
             out.append(AGAIN)
             answer = reader.character()
             if answer is None:
-                return wire("".join(out)), 1
+                return Outcome(wire("".join(out)), 1)
         if answer == ord("n"):
-            return wire("".join(out)), 0
+            return Outcome(wire("".join(out)), 0)
 
 
 def shades(given):
     if not given:
-        return b"", 1
+        return Outcome(b"", 1)
     out = Transcript()
     out.echo(given[0])
-    return out.data, 0
+    return Outcome(out.data, 0)
 
 
 def expected(program, given):
     """What the manual says `program` writes, and its exit status, for the input `given`."""
     if program in ("compass", "dragons", "treasure"):
-        return Outcome(*walk(program, given))
+        return walk(program, given)
     if program == "quotient":
-        return Outcome(*quotient(given))
+        return quotient(given)
     if program == "shades":
-        return Outcome(*shades(given))
-    return Outcome(*decision(program, given))
+        return shades(given)
+    return decision(program, given)
 
 
 PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")
