@@ -2,9 +2,14 @@
 // server, as a user uses it.
 'use strict';
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { launch, close, serve, open, rows, history, text, waitFor, status } = require('./browser.cjs');
 
+const PROGRAMS = ['compass', 'dragons', 'treasure', 'limit', 'limitecho', 'limitboth', 'platters', 'quotient', 'shades'];
 const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
 const RETRY = 'Noch einmal versuchen';
 
@@ -206,10 +211,19 @@ describe('the end', () => {
   });
 });
 
+test('the zip holds the site', () => {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-zip-'));
+  execFileSync('cpack', ['-G', 'ZIP', '-B', out, '--config', path.join(process.env.BUILD_DIR, 'CPackConfig.cmake')]);
+  const zip = path.join(out, 'pcdialoge-1.0.0-web.zip');
+  const listed = execFileSync('cmake', ['-E', 'tar', 'tf', zip]).toString().split('\n');
+  for (const file of ['index.html', 'app.js', 'xterm.js', 'xterm.css', 'style.css', 'manual/quotient.html', ...PROGRAMS.map(name => name + '.js')])
+    assert.ok(listed.includes('pcdialoge-1.0.0-web/' + file), file);
+  fs.rmSync(out, { recursive: true, force: true });
+});
+
 test('the list names the nine programs, each a link to its page', async () => {
   const page = await open(browser, null);
   const links = await page.$$eval('dl a', as => as.map(a => a.getAttribute('href')));
-  assert.deepEqual(links, ['compass', 'dragons', 'treasure', 'limit', 'limitecho', 'limitboth', 'platters', 'quotient',
-                           'shades'].map(name => 'index.html?program=' + name));
+  assert.deepEqual(links, PROGRAMS.map(name => 'index.html?program=' + name));
   await done(page);
 });
