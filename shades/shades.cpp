@@ -11,6 +11,7 @@ int main()
     std::int16_t j = 0;
     [[maybe_unused]] unsigned char ch = WHITE;
 
+    // The pass only sets ch, and the local cout hides the stream: it writes nothing, as it should.
     for (cout = 0; cout < 1999; ++cout) {
         ch = WHITE;
         for (j = 2; j < cout; ++j) {

@@ -229,6 +229,22 @@ TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
     EXPECT_EQ(StreamAccess::get_byte(in), 'a');
 }
 
+TEST(NumberReader, AWholeNumberThroughCinKeepsTheLow16Bits)
+{
+    // The extraction itself narrows, not the caller.
+    const std::pair<const char*, std::int16_t> cases[] = {
+        {"40000\n", -25536}, {"65637\n", 101}, {"-32769\n", 32767}, {"0x7fff\n", 32767}, {"-0\n", 0}};
+    for (const auto& [typed, value] : cases) {
+        SCOPED_TRACE(typed);
+        fake::System system;
+        system.chunks = {typed};
+        fake::Installed installed(system);
+        std::int16_t number = 7;
+        console::cin >> number;
+        EXPECT_EQ(number, value);
+    }
+}
+
 // ---- byte order marks ------------------------------------------------------------
 
 std::string utf16le(const std::string& ascii)
