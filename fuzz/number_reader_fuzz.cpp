@@ -5,7 +5,8 @@
 // the stream itself. Each extraction's outcome (success, value) and where it
 // left the stream must be those of the model, which collects the digits as a
 // string and evaluates them with exact big-integer arithmetic before reducing
-// to 32 and then 16 bits.
+// to 32 and then 16 bits. The model reads the text as a byte order mark at its
+// start says: a UTF-8 mark dropped, UTF-16 behind its mark turned into UTF-8.
 #include "console/stream_access.h"
 #include "fake_system.h"
 
@@ -99,6 +100,47 @@ private:
     std::size_t i_ = 0;
 };
 
+void append_utf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    const int length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    const unsigned lead[] = {0, 0, 0xc0, 0xe0, 0xf0};
+    out += static_cast<char>(lead[length] | c >> (6 * (length - 1)));
+    for (int k = length - 2; k >= 0; --k)
+        out += static_cast<char>(0x80 | (c >> (6 * k) & 0x3f));
+}
+
+// The text that the bytes of redirected input stand for.
+std::string text_of(const std::string& raw)
+{
+    if (raw.rfind("\xef\xbb\xbf", 0) == 0)
+        return raw.substr(3);
+    const bool little = raw.rfind("\xff\xfe", 0) == 0;
+    if (!little && raw.rfind("\xfe\xff", 0) != 0)
+        return raw;
+    std::vector<std::uint32_t> units;
+    for (std::size_t i = 2; i + 1 < raw.size(); i += 2) {
+        const std::uint32_t a = static_cast<unsigned char>(raw[i]), b = static_cast<unsigned char>(raw[i + 1]);
+        units.push_back(little ? (b << 8 | a) : (a << 8 | b));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint32_t u = units[i];
+        if (u >= 0xd800 && u < 0xdc00 && i + 1 < units.size() && units[i + 1] >= 0xdc00 && units[i + 1] < 0xe000) {
+            append_utf8(text, 0x10000 + ((u - 0xd800) << 10) + (units[i + 1] - 0xdc00));
+            ++i;
+        } else if (u >= 0xd800 && u < 0xdc00 && i + 1 == units.size()) {
+            break; // a lead at the very end waits for a trail that never comes
+        } else {
+            append_utf8(text, u >= 0xd800 && u < 0xe000 ? 0xfffd : u);
+        }
+    }
+    return text;
+}
+
 void expect(bool holds)
 {
     if (!holds)
@@ -122,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto own = std::make_unique<fake::OwnInput>();
     console::Input& reader = own->stream;
     using console::StreamAccess;
-    Model model(stream);
+    const std::string text = text_of(stream);
+    Model model(text);
 
     for (unsigned n = 0; n < 16; ++n) {
         const unsigned op = ops >> (2 * n) & 3;
