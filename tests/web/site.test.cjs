@@ -114,6 +114,17 @@ describe('keys', () => {
     await done(page);
   });
 
+  test('echo as at the PC: 10 goes down in the same column, 7 rings, 13 goes to the line start', async () => {
+    const page = await open(browser, 'compass');
+    await walk(page, [chord('Control', 'j'), chord('Control', 'g'), press('Enter')]);
+    assert.equal(await status(page), '0');
+    const shown = await rows(page);
+    assert.equal(shown[2], PROMPT);
+    assert.equal(shown[3], ' '.repeat(PROMPT.length + 1) + RETRY); // the retry text below the echo's column
+    assert.equal(shown[6], PROMPT + ' ' + RETRY);                    // 7 rings, and moves nothing
+    await done(page);
+  });
+
   test('typed before the program has loaded are kept', async () => {
     const slow = await serve({ 'compass.js': 1500 });
     const page = await open(browser, 'compass', slow, 'domcontentloaded');
