@@ -1,12 +1,14 @@
 // The terminal's mode while keys are read one at a time, and its restore.
 //
-// Key mode is entered once, at the first key read; from then on every end of
-// the program puts the terminal's own settings back.
+// Key mode is entered at the first key read; from then on every end of the
+// program puts the terminal's own settings back. Once they are back (restore),
+// key mode is never entered again: the program is ending.
 #pragma once
 
 namespace console::terminal {
 
-// Enters key mode on standard input, once; false when that is no terminal.
+// Enters key mode on standard input, unless restore came first; false when
+// standard input is no terminal.
 bool enter_key_mode();
 
 // Puts back the terminal's own settings; safe to call twice, and from a signal handler.

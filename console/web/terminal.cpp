@@ -25,12 +25,13 @@ namespace terminal {
 
 bool enter_key_mode()
 {
-    state.key_mode = true;
+    state.key_mode = !state.over;
     return true;
 }
 
 void restore()
 {
+    state.over = true;
     state.key_mode = false;
 }
 

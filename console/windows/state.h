@@ -14,6 +14,7 @@ struct ConsoleState {
     DWORD own_mode = 0;        // the console's, put back at the end
     DWORD key_mode = 0;
     volatile LONG active = 0;  // key mode is on now; the control handler's thread reads it
+    volatile LONG over = 0;    // the modes were put back for good
 };
 
 // Text on its way between UTF-8 and the console's UTF-16.

@@ -25,6 +25,7 @@ namespace terminal {
 void restore()
 {
     // The control handler runs on a thread of its own: one of the two restores.
+    InterlockedExchange(&state.console.over, 1);
     if (InterlockedExchange(&state.console.active, 0))
         sys::calls.set_console_mode(state.console.input, state.console.own_mode);
 }
@@ -64,7 +65,7 @@ bool enter_key_mode()
     ConsoleState& c = state.console;
     if (!c.looked)
         look_at_standard_input();
-    if (c.at_console && !InterlockedExchange(&c.active, 1))
+    if (c.at_console && !c.over && !InterlockedExchange(&c.active, 1))
         sys::calls.set_console_mode(c.input, c.key_mode);
     return c.at_console;
 }

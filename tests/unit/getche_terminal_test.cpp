@@ -218,6 +218,18 @@ TEST(TerminalSignals, AContinuePutsKeyModeBackWhateverHappenedMeanwhile)
     EXPECT_TRUE(in_line_mode(t.system.settings));
 }
 
+TEST(TerminalSignals, OnceRestoredKeyModeIsNeverEnteredAgain)
+{
+    AtATerminal t;
+    t.system.chunks = {"n"};
+    console::getche();
+    console::terminal::restore();
+    const int changes = t.system.settings_changes;
+    EXPECT_TRUE(console::terminal::enter_key_mode());
+    EXPECT_EQ(t.system.settings_changes, changes);
+    EXPECT_TRUE(in_line_mode(t.system.settings));
+}
+
 TEST(TerminalSignals, AStopGivesTheTerminalBackAndAContinueTakesKeyModeUp)
 {
     AtATerminal t;

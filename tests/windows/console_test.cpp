@@ -43,7 +43,14 @@ TEST_F(AtAConsole, TheConsolesControlEventsRestoreExceptCtrlCInKeyMode)
     EXPECT_EQ(console_.mode & key_input_off, 0u);
     EXPECT_FALSE(console_.handler(CTRL_BREAK_EVENT)); // the console ends the program, modes back first
     EXPECT_EQ(console_.mode, console_.own_mode);
-    console::terminal::enter_key_mode();
+    console::terminal::enter_key_mode(); // the program is ending: key mode stays off
+    EXPECT_EQ(console_.mode, console_.own_mode);
+}
+
+TEST_F(AtAConsole, ClosingTheWindowRestoresTheModes)
+{
+    console_.events = {fake::key('N', L'n')};
+    key();
     EXPECT_FALSE(console_.handler(CTRL_CLOSE_EVENT));
     EXPECT_EQ(console_.mode, console_.own_mode);
 }
