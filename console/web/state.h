@@ -9,8 +9,6 @@
 namespace console {
 
 struct State {
-    bool key_mode = false;     // keys are read one at a time, without the line discipline
-    bool over = false;         // restored for good
     KeySequences keys{0x7f};   // xterm.js sends DEL for the erase key
     LineDiscipline line;       // typed lines, edited
     bool line_done = false;    // a line is complete ...
@@ -18,8 +16,5 @@ struct State {
 };
 
 extern State state;
-
-// Forgets all, as at the start of the program.
-void reset_state();
 
 } // namespace console
