@@ -1,14 +1,59 @@
-// The console services the programs are written against, and nothing else:
+// The console services a program is written against, and nothing else:
 // `cout`, `cin`, `getche` and `exit`. A program includes this header and says
 // `using namespace console;`.
 #pragma once
 
-#include "console/input.h"
-#include "console/output.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace console {
+
+// Standard output, for texts and whole numbers. A text goes out byte for byte
+// (UTF-8 stays UTF-8), each "\n" as CR LF; a number in decimal. At a terminal
+// each insertion is written at once; otherwise output is held until its
+// buffer fills, until input is about to be read, or until the program ends.
+class Output {
+public:
+    constexpr Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Writes a text.
+    Output& operator<<(const char* text) { return write(text, std::strlen(text)); }
+    // Writes a Whole number.
+    Output& operator<<(std::int16_t number);
+    // Writes a Long whole number.
+    Output& operator<<(std::int32_t number);
+
+private:
+    Output& write(const char* text, std::size_t length);
+};
+
+// Standard input, for whole numbers and characters. Every extraction first
+// writes out what cout holds, then skips white space. A number takes an
+// optional sign and digits in the base its prefix picks (0x hex, a leading 0
+// octal, else decimal), modulo 2^32, and stops at the first byte that is no
+// digit, which stays unread with the rest of the line. An extraction that
+// finds no number, or the end of the input, ends the program with status 1.
+class Input {
+public:
+    constexpr Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Reads a Whole number: the low 16 bits of the number typed.
+    Input& operator>>(std::int16_t& number);
+    // Reads a Long whole number: the number typed modulo 2^32.
+    Input& operator>>(std::int32_t& number);
+    // Reads a Character: the next one that is no white space; from a terminal
+    // a whole typed character as its code page 437 code, else one byte.
+    Input& operator>>(std::int8_t& character);
+};
+
+extern Output cout;
+extern Input cin;
 
 // Reads one key without waiting for Enter, echoes it, and returns its code 0-255.
 // A key that has no character gives 0, and its scan code at the next call. The

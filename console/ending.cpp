@@ -9,11 +9,6 @@ namespace console {
 
 LayerState layer_state;
 
-void reset_layer_state()
-{
-    layer_state = LayerState{};
-}
-
 void end_for_want_of_input()
 {
     layer_state.end_status = 1;

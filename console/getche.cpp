@@ -5,7 +5,8 @@
 #include "console/ending.h"
 #include "console/keyboard.h"
 #include "console/layer_state.h"
-#include "console/stream_access.h"
+#include "console/input_stream.h"
+#include "console/output_stream.h"
 
 namespace console {
 
@@ -13,16 +14,16 @@ namespace console {
 // all that cout wrote before, so that a transcript shows what a screen would.
 static unsigned char read_stream_key()
 {
-    const int byte = StreamAccess::get_byte(cin);
+    const int byte = input_stream.get_byte();
     if (byte < 0)
         end_for_want_of_input();
     const unsigned char code = static_cast<unsigned char>(byte);
-    const bool terminal = StreamAccess::to_terminal(cout);
-    const Echo shown = echo_of(code, StreamAccess::column(cout), terminal);
-    StreamAccess::put_bytes(cout, shown.bytes, shown.count);
-    StreamAccess::set_column(cout, shown.column);
+    const bool terminal = output_stream.to_terminal();
+    const Echo shown = echo_of(code, output_stream.column(), terminal);
+    output_stream.put_bytes(shown.bytes, shown.count);
+    output_stream.set_column(shown.column);
     if (terminal)
-        StreamAccess::flush(cout);
+        output_stream.flush();
     return code;
 }
 

@@ -13,7 +13,4 @@ struct LayerState {
 
 extern LayerState layer_state;
 
-// Forgets all, as at the start of the program (for tests).
-void reset_layer_state();
-
 } // namespace console

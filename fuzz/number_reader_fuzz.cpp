@@ -1,13 +1,13 @@
 // The number reader against a second, plain model of the reading rules.
 //
-// Input: one byte for the size of the reads, four bytes naming up to sixteen
+// InputStream: one byte for the size of the reads, four bytes naming up to sixteen
 // extractions (Whole number, Long whole number, Character, one raw byte), and
 // the stream itself. Each extraction's outcome (success, value) and where it
 // left the stream must be those of the model, which collects the digits as a
 // string and evaluates them with exact big-integer arithmetic before reducing
 // to 32 and then 16 bits. The model reads the text as a byte order mark at its
 // start says: a UTF-8 mark dropped, UTF-16 behind its mark turned into UTF-8.
-#include "console/stream_access.h"
+#include "console/input_stream.h"
 #include "fake_system.h"
 
 #include <cstdint>
@@ -162,20 +162,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         system.chunks.push_back(stream.substr(i, read_size));
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::Input& reader = own->stream;
-    using console::StreamAccess;
+    console::InputStream& reader = own->stream;
     const std::string text = text_of(stream);
     Model model(text);
 
     for (unsigned n = 0; n < 16; ++n) {
         const unsigned op = ops >> (2 * n) & 3;
         if (op == 3) {
-            expect(StreamAccess::get_byte(reader) == model.get());
+            expect(reader.get_byte() == model.get());
             continue;
         }
         if (op == 2) {
             unsigned char got = 0, want = 0;
-            const bool ok = StreamAccess::read_character(reader, got);
+            const bool ok = reader.read_character(got);
             expect(ok == model.character(want));
             if (!ok)
                 break;
@@ -183,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         std::uint32_t got = 0, want = 0;
-        const bool ok = StreamAccess::read_number(reader, got);
+        const bool ok = reader.read_number(got);
         expect(ok == model.number(want));
         if (!ok)
             break; // the program would end here; the rest must still be where the model left it
@@ -192,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else
             expect(static_cast<std::int32_t>(got) == static_cast<std::int32_t>(want));
     }
-    for (int c = StreamAccess::get_byte(reader), m = model.get();; c = StreamAccess::get_byte(reader), m = model.get()) {
+    for (int c = reader.get_byte(), m = model.get();; c = reader.get_byte(), m = model.get()) {
         expect(c == m);
         if (c < 0)
             break;

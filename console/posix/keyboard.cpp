@@ -6,7 +6,7 @@
 #include "console/ending.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
-#include "console/stream_access.h"
+#include "console/output_stream.h"
 #include "console/terminal.h"
 
 #include <unistd.h>
@@ -49,7 +49,7 @@ bool present()
 // after this program; -1 at the end of input.
 static int read_byte()
 {
-    StreamAccess::flush(cout); // all output is out before the wait
+    output_stream.flush(); // all output is out before the wait
     unsigned char byte = 0;
     return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
 }
@@ -81,11 +81,11 @@ void echo(unsigned char code)
     // echo is the screen's, wherever standard output goes. The screen's
     // column is cout's when cout writes to that screen, else the echo's own.
     EchoState& e = state.echo;
-    const Echo shown = echo_of(code, e.shares_output ? StreamAccess::column(cout) : e.column, true);
+    const Echo shown = echo_of(code, e.shares_output ? output_stream.column() : e.column, true);
     if (e.fd >= 0)
         sys::write_all(e.fd, shown.bytes, shown.count);
     if (e.shares_output)
-        StreamAccess::set_column(cout, shown.column);
+        output_stream.set_column(shown.column);
     else
         e.column = shown.column;
 }

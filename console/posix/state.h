@@ -34,8 +34,4 @@ struct State {
 
 extern State state;
 
-// Forgets all, as at the start of the program, without touching the terminal
-// (for tests, which run many programs' worth of keys in one process).
-void reset_state();
-
 } // namespace console

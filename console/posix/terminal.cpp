@@ -10,7 +10,6 @@
 // Keys typed ahead are never discarded.
 #include "console/terminal.h"
 
-#include "console/layer_state.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 
@@ -20,12 +19,6 @@
 namespace console {
 
 State state;
-
-void reset_state()
-{
-    state = State{};
-    reset_layer_state();
-}
 
 namespace terminal {
 

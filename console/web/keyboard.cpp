@@ -4,7 +4,7 @@
 #include "console/keyboard.h"
 
 #include "console/echo.h"
-#include "console/stream_access.h"
+#include "console/output_stream.h"
 #include "console/terminal.h"
 #include "console/web/page.h"
 #include "console/web/state.h"
@@ -18,7 +18,7 @@ bool present()
 
 pc_keys::Key read_key()
 {
-    StreamAccess::flush(cout); // all output is out before the wait
+    output_stream.flush(); // all output is out before the wait
     KeySequences& keys = state.keys;
     pc_keys::Key key = {};
     while (!keys.take(key)) {
@@ -34,9 +34,9 @@ pc_keys::Key read_key()
 
 void echo(unsigned char code)
 {
-    const Echo shown = echo_of(code, StreamAccess::column(cout), true);
+    const Echo shown = echo_of(code, output_stream.column(), true);
     page::write(shown.bytes, shown.count);
-    StreamAccess::set_column(cout, shown.column);
+    output_stream.set_column(shown.column);
 }
 
 } // namespace console::keyboard

@@ -4,7 +4,7 @@
 
 #include "console/codepage.h"
 #include "console/ending.h"
-#include "console/stream_access.h"
+#include "console/output_stream.h"
 #include "console/terminal.h"
 #include "console/key_events.h"
 #include "console/windows/state.h"
@@ -39,7 +39,7 @@ pc_keys::Key read_key()
         --state.repeats_due;
         return state.repeated;
     }
-    StreamAccess::flush(cout); // all output is out before the wait
+    output_stream.flush(); // all output is out before the wait
     for (;;) {
         INPUT_RECORD record = {};
         DWORD got = 0;

@@ -42,7 +42,4 @@ struct State {
 
 extern State state;
 
-// Forgets all, as at the start of the program, without touching the console (for tests).
-void reset_state();
-
 } // namespace console

@@ -5,7 +5,6 @@
 // Explorer, the window stays after the end until a key is pressed.
 #include "console/terminal.h"
 
-#include "console/layer_state.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 #include "console/windows/window.h"
@@ -13,12 +12,6 @@
 namespace console {
 
 State state;
-
-void reset_state()
-{
-    state = State{};
-    reset_layer_state();
-}
 
 namespace terminal {
 

@@ -2,9 +2,11 @@
 // fresh start of the layer for every test.
 #pragma once
 
+#include "console/fresh_start.h"
+#include "console/input_stream.h"
+#include "console/output_stream.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
-#include "console/stream_access.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -320,14 +322,6 @@ inline int raise(int sig)
     return 0;
 }
 
-// The layer as at the start of a program: no state, streams empty.
-inline void fresh_start()
-{
-    console::reset_state();
-    console::StreamAccess::reset(console::cout);
-    console::StreamAccess::reset(console::cin);
-}
-
 // Points the seam at a System for as long as it lives, and starts the layer afresh.
 class Installed {
 public:
@@ -355,11 +349,11 @@ public:
             .close = fake::close,
             .lseek = fake::lseek,
         };
-        fresh_start();
+        console::fresh_start();
     }
     ~Installed()
     {
-        fresh_start();
+        console::fresh_start();
         console::sys::calls = saved_;
         current = nullptr;
     }
@@ -372,14 +366,14 @@ private:
 
 // A stream of its own, over a buffer of its own.
 struct OwnInput {
-    unsigned char buffer[console::Input::capacity] = {};
-    console::Input stream{0, buffer};
+    unsigned char buffer[console::InputStream::capacity] = {};
+    console::InputStream stream{0, buffer};
 };
 
 struct OwnOutput {
     explicit OwnOutput(int fd) : stream(fd, buffer) {}
-    char buffer[console::Output::capacity] = {};
-    console::Output stream;
+    char buffer[console::OutputStream::capacity] = {};
+    console::OutputStream stream;
 };
 
 } // namespace fake

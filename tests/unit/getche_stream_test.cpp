@@ -1,5 +1,6 @@
 // getche from a pipe or file: every byte one key, echoed into the output.
 #include "console/console.h"
+#include "console/output_stream.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ TEST_F(GetcheFromAStream, TheEchoFollowsTheOutputInTheSameStream)
     EXPECT_EQ(system_.written[1], "\r\nw): ");
     console::cout << "Beenden\n";
     EXPECT_EQ(console::getche(), 13);
-    console::StreamAccess::flush(console::cout);
+    console::output_stream.flush();
     EXPECT_EQ(system_.written[1], "\r\nw): nBeenden\r\n\r");
     EXPECT_EQ(system_.written[0], "");
 }

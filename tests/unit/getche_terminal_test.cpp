@@ -1,5 +1,6 @@
 // getche at a terminal: key mode, decoding with pauses, the echo beside cout.
 #include "console/console.h"
+#include "console/output_stream.h"
 #include "console/terminal.h"
 #include "fake_system.h"
 
@@ -104,7 +105,7 @@ TEST_F(GetcheAtATerminal, TheEraseKeyIsBackspaceThatStopsAtTheFirstColumn)
     EXPECT_EQ(key(), 8);
     EXPECT_EQ(key(), 8);
     EXPECT_EQ(system_.written[0], "x\b");
-    EXPECT_EQ(console::StreamAccess::column(console::cout), 0u);
+    EXPECT_EQ(console::output_stream.column(), 0u);
 }
 
 TEST_F(GetcheAtATerminal, EnterAndUmlautsAndControlKeys)

@@ -1,6 +1,7 @@
 // The number and character reader: prefixes, signs, narrowing, wrap-around,
 // where reading stops and when it fails, over every way the input may be split.
-#include "console/stream_access.h"
+#include "console/console.h"
+#include "console/input_stream.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 
 namespace {
 
-using console::StreamAccess;
 
 enum class Target { whole, long_whole, character };
 
@@ -79,7 +79,7 @@ const Case cases[] = {
     {"\n\n", Target::character, false, 0, ""},
 };
 
-// Reads the case's target from a fresh Input over the given chunks.
+// Reads the case's target from a fresh InputStream over the given chunks.
 struct Outcome {
     bool ok;
     std::int32_t value;
@@ -97,19 +97,19 @@ Outcome read_case(const std::string& input, Target target, std::size_t chunk_siz
         system.chunks.push_back(input.substr(i, chunk_size));
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::Input& in = own->stream;
+    console::InputStream& in = own->stream;
     Outcome outcome = {false, 0, ""};
     if (target == Target::character) {
         unsigned char c = 0;
-        outcome.ok = StreamAccess::read_character(in, c);
+        outcome.ok = in.read_character(c);
         outcome.value = static_cast<std::int8_t>(c);
     } else {
         std::uint32_t v = 0;
-        outcome.ok = StreamAccess::read_number(in, v);
+        outcome.ok = in.read_number(v);
         outcome.value = target == Target::whole ? static_cast<std::int16_t>(static_cast<std::uint16_t>(v))
                                                 : static_cast<std::int32_t>(v);
     }
-    for (int c = StreamAccess::get_byte(in); c >= 0; c = StreamAccess::get_byte(in))
+    for (int c = in.get_byte(); c >= 0; c = in.get_byte())
         outcome.rest += static_cast<char>(c);
     return outcome;
 }
@@ -216,17 +216,17 @@ TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
     system.chunks = {"7 2\n", "ja\n"};
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::Input& in = own->stream;
+    console::InputStream& in = own->stream;
     std::uint32_t a = 0, b = 0;
     unsigned char c = 0;
-    ASSERT_TRUE(StreamAccess::read_number(in, a));
-    ASSERT_TRUE(StreamAccess::read_number(in, b));
-    ASSERT_TRUE(StreamAccess::read_character(in, c));
+    ASSERT_TRUE(in.read_number(a));
+    ASSERT_TRUE(in.read_number(b));
+    ASSERT_TRUE(in.read_character(c));
     EXPECT_EQ(a, 7u);
     EXPECT_EQ(b, 2u);
     EXPECT_EQ(c, 'j');
-    EXPECT_FALSE(StreamAccess::read_number(in, a)); // "a" is no number
-    EXPECT_EQ(StreamAccess::get_byte(in), 'a');
+    EXPECT_FALSE(in.read_number(a)); // "a" is no number
+    EXPECT_EQ(in.get_byte(), 'a');
 }
 
 TEST(NumberReader, AWholeNumberThroughCinKeepsTheLow16Bits)
@@ -330,7 +330,7 @@ TEST(NumberReader, AtTheEndAFilesOffsetIsLeftAtTheFirstByteNotUsed)
             const auto own = std::make_unique<fake::OwnInput>();
             std::uint32_t v = 0;
             for (int i = 0; i < c.numbers; ++i)
-                StreamAccess::read_number(own->stream, v);
+                own->stream.read_number(v);
         }
         EXPECT_EQ(system.offset, c.offset);
     }
@@ -342,18 +342,18 @@ TEST(NumberReader, OutputIsFlushedJustBeforeTheProgramWouldWait)
     system.chunks = {"1 2\n"};
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::Input& in = own->stream;
+    console::InputStream& in = own->stream;
     std::uint32_t v = 0;
     console::cout << "first: ";
     EXPECT_EQ(system.written[1], "");
-    ASSERT_TRUE(StreamAccess::read_number(in, v));
+    ASSERT_TRUE(in.read_number(v));
     EXPECT_EQ(system.written[1], "first: ");
     // The second number is in the buffer already: no read, so no write.
     console::cout << "second: ";
-    ASSERT_TRUE(StreamAccess::read_number(in, v));
+    ASSERT_TRUE(in.read_number(v));
     EXPECT_EQ(system.written[1], "first: ");
     // The end of input is a read too.
-    EXPECT_FALSE(StreamAccess::read_number(in, v));
+    EXPECT_FALSE(in.read_number(v));
     EXPECT_EQ(system.written[1], "first: second: ");
 }
 

@@ -1,5 +1,5 @@
 // Output: texts with CR LF, numbers in full, and when the bytes go out.
-#include "console/stream_access.h"
+#include "console/output_stream.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +9,11 @@
 
 namespace {
 
-using console::StreamAccess;
 
 class OutputTest : public testing::Test {
 protected:
     // A fresh stream to standard output, a terminal or not.
-    console::Output& stream(bool terminal)
+    console::OutputStream& stream(bool terminal)
     {
         system_.terminal[1] = terminal;
         out_ = std::make_unique<fake::OwnOutput>(1);
@@ -31,7 +30,7 @@ TEST_F(OutputTest, TextsGoOutAsTheyStandWithEachLineFeedAsCrLf)
 {
     auto& out = stream(false);
     out << "\nDrücken Sie: " << "a\n\nb" << "" << "zulässig!\n";
-    StreamAccess::flush(out);
+    out.flush();
     EXPECT_EQ(written(), "\r\nDr\xc3\xbc" "cken Sie: a\r\n\r\nbzul\xc3\xa4ssig!\r\n");
 }
 
@@ -45,7 +44,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : longs) {
         auto& out = stream(false);
         out << c.long_number;
-        StreamAccess::flush(out);
+        out.flush();
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -56,7 +55,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : wholes) {
         auto& out = stream(false);
         out << c.whole;
-        StreamAccess::flush(out);
+        out.flush();
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -67,7 +66,7 @@ TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)
     auto& out = stream(false);
     out << "Ihre Position ist " << std::int16_t{10} << ", " << std::int16_t{10};
     EXPECT_EQ(system_.write_calls[1], 0u);
-    StreamAccess::flush(out);
+    out.flush();
     EXPECT_EQ(system_.write_calls[1], 1u);
 
     const std::string line(1000, 'x');
@@ -93,26 +92,26 @@ TEST_F(OutputTest, ARefusedWriteIsDroppedAndTheStreamGoesOn)
     auto& out = stream(false);
     system_.write_error = ENOSPC;
     out << "lost";
-    StreamAccess::flush(out);
+    out.flush();
     EXPECT_EQ(system_.write_calls[1], 1u);
     system_.write_error = 0;
     out << "kept";
-    StreamAccess::flush(out);
+    out.flush();
     EXPECT_EQ(written(), "kept");
 }
 
 TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
 {
     auto& out = stream(false);
-    EXPECT_EQ(StreamAccess::column(out), 0u);
+    EXPECT_EQ(out.column(), 0u);
     out << "Dr\xc3\xbc" "cken: ";
-    EXPECT_EQ(StreamAccess::column(out), 9u); // ü is one column
+    EXPECT_EQ(out.column(), 9u); // ü is one column
     out << std::int32_t{-123};
-    EXPECT_EQ(StreamAccess::column(out), 13u);
+    EXPECT_EQ(out.column(), 13u);
     out << "x\nab";
-    EXPECT_EQ(StreamAccess::column(out), 2u);
+    EXPECT_EQ(out.column(), 2u);
     out << "abc\r";
-    EXPECT_EQ(StreamAccess::column(out), 0u);
+    EXPECT_EQ(out.column(), 0u);
 }
 
 TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
@@ -120,7 +119,7 @@ TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
     system_.most_per_write = 3;
     auto& out = stream(false);
     out << "Der Quotient ist 3\n";
-    StreamAccess::flush(out);
+    out.flush();
     EXPECT_EQ(written(), "Der Quotient ist 3\r\n");
 }
 
@@ -130,14 +129,14 @@ TEST_F(OutputTest, TheColumnHoldsAcrossAFlushInTheMiddleOfALine)
         SCOPED_TRACE(terminal);
         auto& out = stream(terminal);
         out << "\nDr\xc3\xbc" "cken";
-        StreamAccess::flush(out);
-        EXPECT_EQ(StreamAccess::column(out), 7u);
+        out.flush();
+        EXPECT_EQ(out.column(), 7u);
         out << ": ";
-        EXPECT_EQ(StreamAccess::column(out), 9u);
-        StreamAccess::flush(out);
-        StreamAccess::set_column(out, 3); // after an echo the stream did not see
+        EXPECT_EQ(out.column(), 9u);
+        out.flush();
+        out.set_column(3); // after an echo the stream did not see
         out << "ab";
-        EXPECT_EQ(StreamAccess::column(out), 5u);
+        EXPECT_EQ(out.column(), 5u);
     }
 }
 
@@ -145,10 +144,10 @@ TEST_F(OutputTest, AControlByteMovesNoColumnAndATextLongerThanTheBufferIsCounted
 {
     auto& out = stream(false);
     out << "a\x07\x7f" "b";
-    EXPECT_EQ(StreamAccess::column(out), 2u);
-    const std::string line(console::Output::capacity + 10, 'x');
+    EXPECT_EQ(out.column(), 2u);
+    const std::string line(console::OutputStream::capacity + 10, 'x');
     out << line.c_str();
-    EXPECT_EQ(StreamAccess::column(out), 2u + line.size());
+    EXPECT_EQ(out.column(), 2u + line.size());
 }
 
 } // namespace

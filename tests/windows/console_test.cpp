@@ -2,6 +2,8 @@
 // restore, key events, the echo at the console's cursor, output to a console
 // and to a pipe, and line input.
 #include "console/console.h"
+#include "console/input_stream.h"
+#include "console/output_stream.h"
 #include "console/terminal.h"
 #include "console/windows/window.h"
 #include "fake_console.h"
@@ -129,13 +131,13 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
     console_.lines = {L"7 2\r\n", L"\u00fc\r\n", L"\x1a\r\n"};
     std::uint32_t a = 0, b = 0;
     unsigned char c = 0;
-    ASSERT_TRUE(console::StreamAccess::read_number(console::cin, a));
-    ASSERT_TRUE(console::StreamAccess::read_number(console::cin, b));
+    ASSERT_TRUE(console::input_stream.read_number(a));
+    ASSERT_TRUE(console::input_stream.read_number(b));
     EXPECT_EQ(a, 7u);
     EXPECT_EQ(b, 2u);
-    ASSERT_TRUE(console::StreamAccess::read_character(console::cin, c));
+    ASSERT_TRUE(console::input_stream.read_character(c));
     EXPECT_EQ(c, 129); // ü, one typed character
-    EXPECT_FALSE(console::StreamAccess::read_number(console::cin, a));
+    EXPECT_FALSE(console::input_stream.read_number(a));
 }
 
 TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
@@ -186,7 +188,7 @@ TEST(RedirectedOutput, IsTheLinuxBytesHeldUntilFlushed)
     fake::Installed installed(c);
     console::cout << "Dr\u00fccken\n" << std::int32_t{-2147483647 - 1};
     EXPECT_EQ(c.written, "");
-    console::StreamAccess::flush(console::cout);
+    console::output_stream.flush();
     EXPECT_EQ(c.written, "Dr\xc3\xbc" "cken\r\n-2147483648");
     EXPECT_EQ(c.shown, L"");
 }
@@ -201,7 +203,7 @@ TEST(RedirectedOutput, AReaderThatHasGoneEndsTheProgramWithStatus141)
         c.write_error = error;
         fake::Installed installed(c);
         console::cout << "lost";
-        EXPECT_EXIT(console::StreamAccess::flush(console::cout), testing::ExitedWithCode(141), "");
+        EXPECT_EXIT(console::output_stream.flush(), testing::ExitedWithCode(141), "");
     }
 }
 
@@ -212,10 +214,10 @@ TEST(RedirectedOutput, AFullDiskDropsWhatItRefuses)
     c.write_error = ERROR_DISK_FULL;
     fake::Installed installed(c);
     console::cout << "lost";
-    console::StreamAccess::flush(console::cout);
+    console::output_stream.flush();
     c.write_error = 0;
     console::cout << "kept";
-    console::StreamAccess::flush(console::cout);
+    console::output_stream.flush();
     EXPECT_EQ(c.written, "kept");
 }
 
@@ -239,10 +241,10 @@ TEST(RedirectedInput, AFileIsLeftAtTheFirstByteNotUsedAndAMarkSaysHowToReadIt)
         console.piped = {c.input};
         fake::Installed installed(console);
         {
-            unsigned char buffer[console::Input::capacity] = {};
-            console::Input in(console::sys::standard_input, buffer);
+            unsigned char buffer[console::InputStream::capacity] = {};
+            console::InputStream in(console::sys::standard_input, buffer);
             std::uint32_t v = 0;
-            ASSERT_TRUE(console::StreamAccess::read_number(in, v));
+            ASSERT_TRUE(console::in.read_number(v));
             EXPECT_EQ(v, 150u);
         }
         EXPECT_EQ(console.offset, c.offset);
@@ -258,7 +260,7 @@ TEST(PipedKeys, EachByteIsOneKeyEchoedIntoTheOutput)
     const int expected[] = {27, '[', 'A', 13, 0xc3, 0xbc};
     for (int code : expected)
         EXPECT_EQ(console::getche(), code);
-    console::StreamAccess::flush(console::cout);
+    console::output_stream.flush();
     EXPECT_EQ(c.written, "\xe2\x86\x90[A\r\xe2\x94\x9c\xe2\x95\x9d");
 }
 

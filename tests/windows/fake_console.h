@@ -2,7 +2,9 @@
 // a fresh start of the layer for every test.
 #pragma once
 
-#include "console/stream_access.h"
+#include "console/fresh_start.h"
+#include "console/input_stream.h"
+#include "console/output_stream.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 
@@ -214,9 +216,7 @@ inline DWORD WINAPI get_module_file_name(HMODULE, LPWSTR name, DWORD size)
 
 inline void fresh_start()
 {
-    console::reset_state();
-    console::StreamAccess::reset(console::cout);
-    console::StreamAccess::reset(console::cin);
+    console::fresh_start();
 }
 
 // Points the seam at a Console for as long as it lives, and starts the layer afresh.
@@ -246,11 +246,11 @@ public:
             .set_console_title = set_console_title,
             .get_module_file_name = get_module_file_name,
         };
-        fresh_start();
+        console::fresh_start();
     }
     ~Installed()
     {
-        fresh_start();
+        console::fresh_start();
         console::sys::calls = saved_;
         current = nullptr;
     }

@@ -1,33 +1,33 @@
-#include "console/input.h"
+#include "console/input_stream.h"
 
 #include "console/codepage.h"
 #include "console/ending.h"
-#include "console/stream_access.h"
+#include "console/output_stream.h"
 #include "console/sys.h"
 
 #include <cstring>
 
 namespace console {
 
-static unsigned char cin_buffer[Input::capacity];
-Input cin(sys::standard_input, cin_buffer);
+static unsigned char cin_buffer[InputStream::capacity];
+InputStream input_stream(sys::standard_input, cin_buffer);
 
 // Return from main, exit and the end that a failed read makes all come here.
-Input::~Input()
+InputStream::~InputStream()
 {
     sys::unread(fd_, unused_bytes_of_the_file());
 }
 
 // ---- the buffer -----------------------------------------------------------
 
-bool Input::refill()
+bool InputStream::refill()
 {
     if (at_end_)
         return false;
     // Output only has to be out before the program would wait: flushing here,
     // and not at every extraction, keeps every prompt on time at a fraction of
     // the writes.
-    StreamAccess::flush(cout);
+    output_stream.flush();
     pos_ = 0;
     end_ = read_text();
     at_end_ = end_ == 0;
@@ -35,7 +35,7 @@ bool Input::refill()
 }
 
 // Fills the buffer from its start with text in UTF-8; 0 at the end of input.
-std::size_t Input::read_text()
+std::size_t InputStream::read_text()
 {
     switch (encoding_) {
     case Encoding::unknown:
@@ -50,7 +50,7 @@ std::size_t Input::read_text()
 
 // UTF-16 is read into the buffer's second half and becomes UTF-8 in its
 // first: at most half as long again, it never overtakes what it reads.
-static constexpr std::size_t half = Input::capacity / 2;
+static constexpr std::size_t half = InputStream::capacity / 2;
 
 static constexpr unsigned char utf8_mark[] = {0xef, 0xbb, 0xbf};
 static constexpr unsigned char utf16le_mark[] = {0xff, 0xfe};
@@ -68,7 +68,7 @@ static bool could_become_mark(const unsigned char* p, std::size_t n)
            (n < 2 && (begins_with(p, n, utf16le_mark) || begins_with(p, n, utf16be_mark)));
 }
 
-std::size_t Input::read_first_text()
+std::size_t InputStream::read_first_text()
 {
     encoding_ = Encoding::utf8;
     if (from_terminal())
@@ -99,13 +99,13 @@ std::size_t Input::read_first_text()
     return converted > 0 ? converted : read_utf16();
 }
 
-std::size_t Input::convert_utf16(std::size_t raw)
+std::size_t InputStream::convert_utf16(std::size_t raw)
 {
     return utf16_.convert(buf_ + half, raw, buf_);
 }
 
 // An odd byte at the end counts as the end of input.
-std::size_t Input::read_utf16()
+std::size_t InputStream::read_utf16()
 {
     for (;;) {
         const std::size_t raw = sys::read(fd_, buf_ + half, half);
@@ -116,7 +116,7 @@ std::size_t Input::read_utf16()
     }
 }
 
-std::size_t Input::unused_bytes_of_the_file() const
+std::size_t InputStream::unused_bytes_of_the_file() const
 {
     const std::size_t left = end_ - pos_;
     if (encoding_ == Encoding::utf16)
@@ -124,14 +124,14 @@ std::size_t Input::unused_bytes_of_the_file() const
     return left;
 }
 
-int Input::peek()
+int InputStream::peek()
 {
     if (pos_ == end_ && !refill())
         return -1;
     return buf_[pos_];
 }
 
-int Input::get_byte()
+int InputStream::get_byte()
 {
     const int c = peek();
     if (c >= 0)
@@ -144,7 +144,7 @@ static bool is_white_space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int Input::skip_white_space()
+int InputStream::skip_white_space()
 {
     int c = peek();
     while (is_white_space(c)) {
@@ -172,7 +172,7 @@ static constexpr struct DigitValues {
     }
 } digit_value;
 
-std::uint32_t Input::read_digits(unsigned base, std::uint32_t value, bool& any)
+std::uint32_t InputStream::read_digits(unsigned base, std::uint32_t value, bool& any)
 {
     for (;;) {
         // Fast path: straight over what the buffer holds.
@@ -191,7 +191,7 @@ std::uint32_t Input::read_digits(unsigned base, std::uint32_t value, bool& any)
     }
 }
 
-bool Input::read_number(std::uint32_t& value)
+bool InputStream::read_number(std::uint32_t& value)
 {
     int c = skip_white_space();
     const bool negative = c == '-';
@@ -219,7 +219,7 @@ bool Input::read_number(std::uint32_t& value)
     return true;
 }
 
-bool Input::from_terminal()
+bool InputStream::from_terminal()
 {
     if (source_ == Source::unknown)
         source_ = sys::is_terminal(fd_) ? Source::terminal : Source::stream;
@@ -229,7 +229,7 @@ bool Input::from_terminal()
 // A terminal sends a typed character in UTF-8; it is one Character, as the
 // same key is one code on the old console. A byte that cannot continue it
 // stays for the next extraction.
-unsigned char Input::rest_of_typed_character(unsigned char lead)
+unsigned char InputStream::rest_of_typed_character(unsigned char lead)
 {
     codepage::Utf8 character;
     if (!character.start(lead))
@@ -243,7 +243,7 @@ unsigned char Input::rest_of_typed_character(unsigned char lead)
     return character.code();
 }
 
-bool Input::read_character(unsigned char& character)
+bool InputStream::read_character(unsigned char& character)
 {
     const int c = skip_white_space();
     if (c < 0)
@@ -256,7 +256,7 @@ bool Input::read_character(unsigned char& character)
 
 // ---- extractions ----------------------------------------------------------
 
-Input& Input::operator>>(std::int16_t& number)
+InputStream& InputStream::operator>>(std::int16_t& number)
 {
     std::uint32_t value = 0;
     if (!read_number(value))
@@ -265,7 +265,7 @@ Input& Input::operator>>(std::int16_t& number)
     return *this;
 }
 
-Input& Input::operator>>(std::int32_t& number)
+InputStream& InputStream::operator>>(std::int32_t& number)
 {
     std::uint32_t value = 0;
     if (!read_number(value))
@@ -274,7 +274,7 @@ Input& Input::operator>>(std::int32_t& number)
     return *this;
 }
 
-Input& Input::operator>>(std::int8_t& character)
+InputStream& InputStream::operator>>(std::int8_t& character)
 {
     unsigned char c = 0;
     if (!read_character(c))

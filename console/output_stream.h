@@ -1,4 +1,6 @@
-// Console output: `cout`, for texts and whole numbers.
+// The stream behind `cout`, for texts and whole numbers, with what the
+// layer needs beyond insertion: the echo of getche writes into it, and every
+// read that would wait flushes it.
 //
 // Texts go out in UTF-8 as they stand, every "\n" as CR LF. When standard
 // output is a terminal each insertion is written at once; otherwise output
@@ -12,37 +14,32 @@
 
 namespace console {
 
-struct StreamAccess;
-
-class Output {
+class OutputStream {
 public:
     // The size of the buffer, which goes out whenever it is full.
     static constexpr std::size_t capacity = 1 << 16;
 
     // The buffer lives outside the object, in zero-initialised storage, so
     // that the program file carries no 64 KiB of zeros.
-    constexpr Output(int fd, char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
-    ~Output();
+    constexpr OutputStream(int fd, char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+    ~OutputStream();
 
     // Writes a text, each "\n" as CR LF.
-    Output& operator<<(const char* text)
+    OutputStream& operator<<(const char* text)
     {
         write_text(text, std::strlen(text));
         return *this;
     }
     // Writes a Whole number in decimal.
-    Output& operator<<(std::int16_t number);
+    OutputStream& operator<<(std::int16_t number);
     // Writes a Long whole number in decimal.
-    Output& operator<<(std::int32_t number);
+    OutputStream& operator<<(std::int32_t number);
 
-private:
-    friend StreamAccess;
-    enum class Sink : unsigned char { unknown, terminal, stream };
-
-    // Inline, so that for a literal text the compiler knows the length and
-    // the copies are short moves: a text costs little more than a copy.
+    // Writes a text of the given length, each "\n" as CR LF. Inline, so that
+    // for a literal text the copies are short moves: a text costs little more
+    // than a copy.
     void write_text(const char* text, std::size_t left)
     {
         for (;;) {
@@ -58,12 +55,7 @@ private:
         }
         end_insertion();
     }
-    void end_insertion()
-    {
-        if (to_terminal())
-            flush();
-    }
-    // Bytes untranslated, in order after all before them.
+    // Writes bytes untranslated, in order after all before them.
     void put_bytes(const char* bytes, std::size_t n)
     {
         if (capacity - used_ < n)
@@ -71,30 +63,41 @@ private:
         std::memcpy(buf_ + used_, bytes, n);
         used_ += n;
     }
-    void put_bytes_through_flushes(const char* bytes, std::size_t n);
     // Writes out all that is held; what the file refuses is dropped.
     void flush();
+    // Tells whether the stream ends at a terminal.
     bool to_terminal()
     {
         if (sink_ == Sink::unknown)
             find_sink();
         return sink_ == Sink::terminal;
     }
-    void find_sink();
     // The cursor's column as far as the bytes written tell.
     unsigned column() const;
+    // Notes where the cursor stands now, after bytes the stream did not see.
     void set_column(unsigned column)
     {
         column_ = column;
         counted_from_ = used_;
     }
-    // Drops what is held and forgets the sink and the column.
+    // Drops what is held and forgets the sink and the column (for tests).
     void reset()
     {
         sink_ = Sink::unknown;
         column_ = 0;
         counted_from_ = used_ = 0;
     }
+
+private:
+    enum class Sink : unsigned char { unknown, terminal, stream };
+
+    void end_insertion()
+    {
+        if (to_terminal())
+            flush();
+    }
+    void put_bytes_through_flushes(const char* bytes, std::size_t n);
+    void find_sink();
 
     int fd_;
     char* buf_;
@@ -104,6 +107,7 @@ private:
     std::size_t used_ = 0;
 };
 
-extern Output cout;
+// The stream to standard output.
+extern OutputStream output_stream;
 
 } // namespace console

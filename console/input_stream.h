@@ -1,4 +1,5 @@
-// Console input: `cin`, for whole numbers and characters.
+// The stream behind `cin`, for whole numbers and characters, with what the
+// layer needs beyond extraction: getche reads its bytes from it.
 //
 // Reading follows the old console's rules, not the standard library's: white
 // space is skipped, a number takes an optional sign and then digits in the
@@ -24,38 +25,44 @@
 
 namespace console {
 
-struct StreamAccess;
-
-class Input {
+class InputStream {
 public:
     // The size of the buffer that one read fills.
     static constexpr std::size_t capacity = 1 << 16;
 
-    constexpr Input(int fd, unsigned char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
-    ~Input();
+    constexpr InputStream(int fd, unsigned char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
+    InputStream(const InputStream&) = delete;
+    InputStream& operator=(const InputStream&) = delete;
+    ~InputStream();
 
     // Reads a Whole number: the low 16 bits of the number typed.
-    Input& operator>>(std::int16_t& number);
+    InputStream& operator>>(std::int16_t& number);
     // Reads a Long whole number: the number typed modulo 2^32.
-    Input& operator>>(std::int32_t& number);
+    InputStream& operator>>(std::int32_t& number);
     // Reads a Character: the next character that is no white space; from a
     // terminal a whole typed character as its code page 437 code, else one byte.
-    Input& operator>>(std::int8_t& character);
-
-private:
-    friend StreamAccess;
+    InputStream& operator>>(std::int8_t& character);
 
     // A number as the rules say; false when there is none (the byte that
     // is no digit stays unread).
     bool read_number(std::uint32_t& value);
     // The next character that is no white space; false at the end of input.
     bool read_character(unsigned char& character);
-    unsigned char rest_of_typed_character(unsigned char lead);
-    bool from_terminal();
     // One byte; -1 at the end of input.
     int get_byte();
+    // Drops what is held and forgets the end of input (for tests).
+    void reset()
+    {
+        source_ = Source::unknown;
+        encoding_ = Encoding::unknown;
+        utf16_ = utf16::Decoder();
+        at_end_ = false;
+        pos_ = end_ = 0;
+    }
+
+private:
+    unsigned char rest_of_typed_character(unsigned char lead);
+    bool from_terminal();
     int peek();
     bool refill();
     std::size_t read_text();
@@ -65,15 +72,6 @@ private:
     std::size_t unused_bytes_of_the_file() const;
     int skip_white_space();
     std::uint32_t read_digits(unsigned base, std::uint32_t value, bool& any);
-    // Drops what is held and forgets the end of input.
-    void reset()
-    {
-        source_ = Source::unknown;
-        encoding_ = Encoding::unknown;
-        utf16_ = utf16::Decoder();
-        at_end_ = false;
-        pos_ = end_ = 0;
-    }
 
     enum class Source : unsigned char { unknown, terminal, stream };
     enum class Encoding : unsigned char { unknown, utf8, utf16 };
@@ -88,6 +86,7 @@ private:
     std::size_t end_ = 0;
 };
 
-extern Input cin;
+// The stream from standard input.
+extern InputStream input_stream;
 
 } // namespace console

@@ -1,27 +1,27 @@
-#include "console/output.h"
+#include "console/output_stream.h"
 
 #include "console/sys.h"
 
 
 namespace console {
 
-static char cout_buffer[Output::capacity];
-Output cout(sys::standard_output, cout_buffer);
+static char cout_buffer[OutputStream::capacity];
+OutputStream output_stream(sys::standard_output, cout_buffer);
 
 // Return from main and exit both come through here: what is held goes out.
-Output::~Output()
+OutputStream::~OutputStream()
 {
     flush();
 }
 
 // ---- where the bytes go ---------------------------------------------------
 
-void Output::find_sink()
+void OutputStream::find_sink()
 {
     sink_ = sys::is_terminal(fd_) ? Sink::terminal : Sink::stream;
 }
 
-void Output::flush()
+void OutputStream::flush()
 {
     if (used_ == 0)
         return;
@@ -31,7 +31,7 @@ void Output::flush()
     counted_from_ = 0;
 }
 
-void Output::put_bytes_through_flushes(const char* bytes, std::size_t n)
+void OutputStream::put_bytes_through_flushes(const char* bytes, std::size_t n)
 {
     while (n > 0) {
         if (used_ == capacity)
@@ -49,7 +49,7 @@ void Output::put_bytes_through_flushes(const char* bytes, std::size_t n)
 
 // Counted only when asked for (by the echo of Backspace, and at a flush), so
 // that writing a text costs no more than copying it.
-unsigned Output::column() const
+unsigned OutputStream::column() const
 {
     unsigned column = column_;
     for (std::size_t i = counted_from_; i < used_; ++i) {
@@ -64,12 +64,12 @@ unsigned Output::column() const
 
 // ---- numbers ----------------------------------------------------------------
 
-Output& Output::operator<<(std::int16_t number)
+OutputStream& OutputStream::operator<<(std::int16_t number)
 {
     return *this << static_cast<std::int32_t>(number);
 }
 
-Output& Output::operator<<(std::int32_t number)
+OutputStream& OutputStream::operator<<(std::int32_t number)
 {
     char digits[11];
     char* const end = digits + sizeof digits;

@@ -1,0 +1,49 @@
+// cout and cin as programs see them: each hands its insertions and
+// extractions to the stream that does the work.
+#include "console/console.h"
+
+#include "console/input_stream.h"
+#include "console/output_stream.h"
+
+namespace console {
+
+Output cout;
+Input cin;
+
+Output& Output::write(const char* text, std::size_t length)
+{
+    output_stream.write_text(text, length);
+    return *this;
+}
+
+Output& Output::operator<<(std::int16_t number)
+{
+    output_stream << number;
+    return *this;
+}
+
+Output& Output::operator<<(std::int32_t number)
+{
+    output_stream << number;
+    return *this;
+}
+
+Input& Input::operator>>(std::int16_t& number)
+{
+    input_stream >> number;
+    return *this;
+}
+
+Input& Input::operator>>(std::int32_t& number)
+{
+    input_stream >> number;
+    return *this;
+}
+
+Input& Input::operator>>(std::int8_t& character)
+{
+    input_stream >> character;
+    return *this;
+}
+
+} // namespace console
