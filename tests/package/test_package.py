@@ -8,15 +8,20 @@ import tarfile
 import tempfile
 import unittest
 
+from own_program import build_with_cmake, build_with_pkg_config, expected, transcript
+
 BUILD = os.environ["BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")
 
 
+PAGES = tuple(name + ".1" for name in PROGRAMS) + ("pcdialoge.3",)
+
+
 class ManualPages(unittest.TestCase):
     def test_each_page_is_clean_roff(self):
-        for name in PROGRAMS:
-            page = os.path.join(SOURCE, "man", name + ".1")
+        for name in PAGES:
+            page = os.path.join(SOURCE, "man", name)
             with self.subTest(page=name):
                 checked = subprocess.run(["groff", "-ww", "-z", "-man", page], capture_output=True, check=False)
                 self.assertEqual((checked.returncode, checked.stderr), (0, b""))
@@ -29,14 +34,14 @@ class ManualPages(unittest.TestCase):
 
 
     def rendered(self, name, windows, width):
-        page = os.path.join(SOURCE, "man", name + ".1")
+        page = os.path.join(SOURCE, "man", name)
         done = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-rLL=%dn" % width, "-rwindows=%d" % windows,
                                page], capture_output=True, check=True)
         return done.stdout.decode("utf-8")
 
     def test_no_word_is_broken_at_a_hyphen(self):
         # "Been-den", "limit-both(1)": texts and names stay whole at any width.
-        for name in PROGRAMS:
+        for name in PAGES:
             for windows in (0, 1):
                 for width in (50, 65, 80):
                     with self.subTest(page=name, windows=windows, width=width):
@@ -47,7 +52,7 @@ class ManualPages(unittest.TestCase):
     def test_the_windows_manual_tells_what_holds_on_windows(self):
         for name in PROGRAMS:
             with self.subTest(page=name):
-                windows, linux = self.rendered(name, 1, 80), self.rendered(name, 0, 80)
+                windows, linux = self.rendered(name + ".1", 1, 80), self.rendered(name + ".1", 0, 80)
                 self.assertIn("141", windows)
                 self.assertIn("Explorer", windows)
                 self.assertNotIn("SIGTERM", windows)
@@ -83,11 +88,10 @@ class Packages(unittest.TestCase):
         self.addCleanup(self.out.cleanup)
 
     def make(self, generator):
+        """The packages cpack makes, sorted by name."""
         subprocess.run(["cpack", "-G", generator, "-B", self.out.name, "--config",
                         os.path.join(BUILD, "CPackConfig.cmake")], check=True, capture_output=True)
-        made = [p for p in glob.glob(os.path.join(self.out.name, "*")) if os.path.isfile(p)]
-        self.assertEqual(len(made), 1, made)
-        return made[0]
+        return sorted(p for p in glob.glob(os.path.join(self.out.name, "*")) if os.path.isfile(p))
 
     def check_tree(self, root):
         for name in PROGRAMS:
@@ -110,24 +114,50 @@ class Packages(unittest.TestCase):
                               check=False)
         self.assertTrue(done.stdout.endswith("Sie haben den Schatz gefunden".encode()))
 
-    def test_the_deb_installs_and_runs(self):
-        deb = self.make("DEB")
-        self.assertTrue(deb.endswith(".deb"))
-        info = subprocess.run(["dpkg-deb", "--field", deb, "Package", "Depends"], capture_output=True, check=True)
-        self.assertIn(b"pcdialoge", info.stdout)
+    def check_own_program(self, root):
+        """One's own program builds against the tree, both ways, and runs."""
+        usr = os.path.join(root, "usr")
+        build = build_with_cmake(os.path.join(self.out.name, "own"), ["-DCMAKE_PREFIX_PATH=" + usr])
+        self.assertEqual(transcript([os.path.join(build, "einmaleins")]), (expected(), 0))
+        folder = glob.glob(os.path.join(usr, "lib", "*", "pkgconfig"))
+        self.assertEqual(len(folder), 1, "pcdialoge.pc lies where pkg-config looks by architecture")
+        program = build_with_pkg_config(os.path.join(self.out.name, "einmaleins"), folder[0])
+        self.assertEqual(transcript([program]), (expected(), 0))
+
+    def test_the_two_debs_install_and_a_program_of_ones_own_builds_against_them(self):
+        debs = self.make("DEB")
+        self.assertEqual([os.path.basename(p) for p in debs], ["pcdialoge-dev_1.0.0_amd64.deb", "pcdialoge_1.0.0_amd64.deb"])
         root = os.path.join(self.out.name, "root")
-        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        for deb in debs:
+            package = subprocess.run(["dpkg-deb", "--field", deb, "Package"], capture_output=True, check=True).stdout
+            files = subprocess.run(["dpkg-deb", "--contents", deb], capture_output=True, check=True).stdout.decode()
+            with self.subTest(package=package):
+                if package == b"pcdialoge\n":
+                    self.assertNotIn("/usr/include/", files)
+                    self.assertNotIn("libpcdialoge.a", files)
+                else:
+                    self.assertNotIn("/usr/bin/", files)
+                    for part in ("/usr/include/pcdialoge/console/console.h", "libpcdialoge.a", "pcdialoge.pc",
+                                 "pcdialogeConfig.cmake", "pcdialogeConfigVersion.cmake", "man3/pcdialoge.3.gz",
+                                 "doc/pcdialoge-dev/copyright"):
+                        self.assertIn(part, files)
+            subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
         self.check_tree(root)
+        self.check_own_program(root)
 
     def test_lintian_finds_no_error_and_no_warning(self):
-        deb = self.make("DEB")
-        checked = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True, check=False)
-        tags = [line for line in checked.stdout.decode().splitlines() if line[:2] in ("E:", "W:")]
-        self.assertEqual(tags, [])
-        self.assertEqual(checked.returncode, 0, checked.stdout.decode() + checked.stderr.decode())
+        for deb in self.make("DEB"):
+            with self.subTest(deb=os.path.basename(deb)):
+                checked = subprocess.run(["lintian", "--tag-display-limit", "0", deb], capture_output=True,
+                                         check=False)
+                tags = [line for line in checked.stdout.decode().splitlines() if line[:2] in ("E:", "W:")]
+                self.assertEqual(tags, [])
+                self.assertEqual(checked.returncode, 0, checked.stdout.decode() + checked.stderr.decode())
 
     def test_the_tarball_unpacks_and_runs(self):
-        tgz = self.make("TGZ")
+        made = self.make("TGZ")
+        self.assertEqual(len(made), 1, made)
+        tgz = made[0]
         root = os.path.join(self.out.name, "root")
         with tarfile.open(tgz) as archive:
             archive.extractall(root)

@@ -244,7 +244,7 @@ TEST(RedirectedInput, AFileIsLeftAtTheFirstByteNotUsedAndAMarkSaysHowToReadIt)
             unsigned char buffer[console::InputStream::capacity] = {};
             console::InputStream in(console::sys::standard_input, buffer);
             std::uint32_t v = 0;
-            ASSERT_TRUE(console::in.read_number(v));
+            ASSERT_TRUE(in.read_number(v));
             EXPECT_EQ(v, 150u);
         }
         EXPECT_EQ(console.offset, c.offset);

@@ -1,0 +1,6 @@
+# Read by cpack for each generator. A .deb's description is its summary line
+# and then the text: each of the two packages brings both, so the project's
+# one summary is not put before them.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+endif()

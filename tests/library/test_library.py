@@ -1,0 +1,90 @@
+"""The console as a library for one's own programs: what `cmake --install`
+puts in place, and a program built against it once moved elsewhere."""
+import glob
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from own_program import (build_with_cmake, build_with_pkg_config, compiler, expected, pkg_config_folder, run,
+                         transcript)
+
+BUILD = os.environ["BUILD_DIR"]
+
+
+class InstalledLibrary(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        # Installed in one place and used from another: nothing in it may
+        # name the prefix it was installed to.
+        first = os.path.join(cls.scratch.name, "installed")
+        run(["cmake", "--install", BUILD, "--prefix", first, "--component", "development"])
+        cls.prefix = os.path.join(cls.scratch.name, "moved", "elsewhere")
+        shutil.move(first, cls.prefix)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def scratch_folder(self, name):
+        return os.path.join(self.scratch.name, self.id().rsplit(".", 1)[1], name)
+
+    def test_only_the_public_header_and_the_library_are_installed(self):
+        include = os.path.join(self.prefix, "include")
+        headers = sorted(os.path.relpath(p, include) for p in glob.glob(os.path.join(include, "**", "*"), recursive=True)
+                         if os.path.isfile(p))
+        self.assertEqual(headers, ["pcdialoge/console/console.h"])
+        libraries = glob.glob(os.path.join(self.prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)
+        self.assertEqual(len(libraries), 1, libraries)
+        symbols = run(["nm", "-C", libraries[0]]).stdout.decode()
+        for public in ("console::getche()", "console::cout", "console::cin"):
+            self.assertIn(public, symbols)
+        self.assertNotIn("fresh_start", symbols)  # the tests' own
+        page = os.path.join(self.prefix, "share", "man", "man3", "pcdialoge.3.gz")
+        self.assertTrue(os.path.isfile(page))
+
+    def test_each_installed_header_compiles_alone_without_a_warning(self):
+        cxx, flags, _ = compiler()
+        include = os.path.join(self.prefix, "include", "pcdialoge")
+        for header in glob.glob(os.path.join(include, "**", "*.h"), recursive=True):
+            name = os.path.relpath(header, include)
+            with self.subTest(header=name):
+                alone = self.scratch_folder(name.replace("/", "_") + ".cpp")
+                os.makedirs(os.path.dirname(alone), exist_ok=True)
+                with open(alone, "w", encoding="utf-8") as f:
+                    f.write('#include "%s"\n' % name)
+                run([cxx, "-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-I", include,
+                     alone] + flags)
+
+    def test_a_program_built_through_find_package_runs_as_the_example_says(self):
+        build = build_with_cmake(self.scratch_folder("build"), ["-DCMAKE_PREFIX_PATH=" + self.prefix])
+        program = [os.path.join(build, "einmaleins")]
+        self.assertEqual(transcript(program), (expected(), 0))
+        # The library's own end, at a failed read, holds in one's own program too.
+        self.assertEqual(transcript(program, b"sieben\n"), ("Welche Reihe des Einmaleins? ".encode(), 1))
+
+    def test_a_program_built_through_pkg_config_runs_as_the_example_says(self):
+        os.makedirs(self.scratch_folder(""))
+        program = build_with_pkg_config(self.scratch_folder("einmaleins"), pkg_config_folder(self.prefix))
+        self.assertEqual(transcript([program]), (expected(), 0))
+        version = run(["pkg-config", "--modversion", "pcdialoge"],
+                      env=dict(os.environ, PKG_CONFIG_PATH=pkg_config_folder(self.prefix))).stdout
+        self.assertEqual(version, b"1.0.0\n")
+
+    def test_the_package_gives_the_version_it_has_and_no_other(self):
+        for wanted, found in (("1.0", True), ("1", True), ("0.9", False), ("2.0", False), ("1.1", False)):
+            with self.subTest(wanted=wanted):
+                source = self.scratch_folder("wants-" + wanted)
+                os.makedirs(source)
+                with open(os.path.join(source, "CMakeLists.txt"), "w", encoding="utf-8") as f:
+                    f.write("cmake_minimum_required(VERSION 3.25)\nproject(wants LANGUAGES CXX)\n"
+                            "find_package(pcdialoge %s CONFIG REQUIRED)\n" % wanted)
+                done = run(["cmake", "-S", source, "-B", os.path.join(source, "build"), "-G", "Ninja",
+                            "-DCMAKE_PREFIX_PATH=" + self.prefix], check=False)
+                self.assertEqual(done.returncode == 0, found, done.stderr.decode())
+
+
+if __name__ == "__main__":
+    unittest.main()
