@@ -2,13 +2,14 @@
 puts in place, and a program built against it once moved elsewhere."""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import unittest
 
-from own_program import (build_with_cmake, build_with_pkg_config, compiler, expected, pkg_config_folder, run,
-                         transcript)
+from own_program import (EXAMPLE, SOURCE, build_with_cmake, build_with_pkg_config, compiler, expected,
+                         pkg_config_folder, run, transcript)
 
 BUILD = os.environ["BUILD_DIR"]
 
@@ -64,6 +65,18 @@ class InstalledLibrary(unittest.TestCase):
         self.assertEqual(transcript(program), (expected(), 0))
         # The library's own end, at a failed read, holds in one's own program too.
         self.assertEqual(transcript(program, b"sieben\n"), ("Welche Reihe des Einmaleins? ".encode(), 1))
+
+    def test_the_readme_shows_the_example_as_it_is_and_what_it_writes(self):
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            section = f.read().split("\n## Your own programs\n", 1)[1].split("\n## ", 1)[0]
+        blocks = dict(re.findall(r"^```(\w*)\n(.*?)^```$", section, flags=re.M | re.S))
+        for language, name in (("cpp", "einmaleins.cpp"), ("cmake", "CMakeLists.txt")):
+            with open(os.path.join(EXAMPLE, name), encoding="utf-8") as f:
+                self.assertEqual(blocks[language], f.read(), name)
+        command, shown = blocks[""].split("\n", 1)
+        build = build_with_cmake(self.scratch_folder("build"), ["-DCMAKE_PREFIX_PATH=" + self.prefix])
+        done = subprocess.run(["bash", "-c", command.removeprefix("$ ")], cwd=build, capture_output=True, check=False)
+        self.assertEqual(done.stdout.decode("utf-8").replace("\r\n", "\n"), shown)
 
     def test_a_program_built_through_pkg_config_runs_as_the_example_says(self):
         os.makedirs(self.scratch_folder(""))
