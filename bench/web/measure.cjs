@@ -12,11 +12,10 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { launch, close, rows } = require('../../tests/web/browser.cjs');
+const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs');
 
 const SITE = process.env.SITE_DIR;
 const RUNS = 15;
-const PROGRAMS = ['compass', 'dragons', 'treasure', 'limit', 'limitecho', 'limitboth', 'platters', 'quotient', 'shades'];
 
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = value => value.toFixed(1).padStart(9) + ' ms';

@@ -8,11 +8,11 @@ import tarfile
 import tempfile
 import unittest
 
+from dialogue import PROGRAMS
 from own_program import build_with_cmake, build_with_pkg_config, expected, transcript
 
 BUILD = os.environ["BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
-PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")
 
 
 PAGES = tuple(name + ".1" for name in PROGRAMS) + ("pcdialoge.3",)

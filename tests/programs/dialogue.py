@@ -334,4 +334,10 @@ def expected(program, given):
     return decision(program, given)
 
 
-PROGRAMS = ("compass", "dragons", "treasure", "limit", "limitecho", "limitboth", "platters", "quotient", "shades")
+def listed_programs():
+    """The nine programs' names, from the project's one list of them."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "programs.txt"), encoding="utf-8") as f:
+        return tuple(line.strip() for line in f if line.strip() and not line.startswith("#"))
+
+
+PROGRAMS = listed_programs()

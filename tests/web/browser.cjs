@@ -8,6 +8,9 @@ const path = require('node:path');
 const puppeteer = require(path.join(process.env.NODE_MODULES, 'puppeteer-core'));
 
 const SITE = process.env.SITE_DIR;
+// The nine programs, from the project's one list of them.
+const PROGRAMS = fs.readFileSync(path.join(__dirname, '..', '..', 'programs.txt'), 'utf8')
+  .split('\n').filter(line => line && !line.startsWith('#'));
 
 // The system's Chromium, found on PATH or named by CHROMIUM.
 function chromium() {
@@ -112,4 +115,4 @@ async function status(page, timeout = 10000) {
   return page.$eval('#status', e => e.textContent);
 }
 
-module.exports = { launch, close, serve, url_of, open, rows, history, text, waitFor, status };
+module.exports = { PROGRAMS, launch, close, serve, url_of, open, rows, history, text, waitFor, status };

@@ -7,9 +7,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
-const { launch, close, serve, open, rows, history, text, waitFor, status } = require('./browser.cjs');
+const { PROGRAMS, launch, close, serve, open, rows, history, text, waitFor, status } = require('./browser.cjs');
 
-const PROGRAMS = ['compass', 'dragons', 'treasure', 'limit', 'limitecho', 'limitboth', 'platters', 'quotient', 'shades'];
 const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
 const RETRY = 'Noch einmal versuchen';
 
