@@ -8,4 +8,7 @@ namespace console {
 // hold and the platform's state, without touching the terminal or console.
 void fresh_start();
 
+// Forgets the platform's own state (each platform's fresh_state.cpp).
+void fresh_platform_state();
+
 } // namespace console

@@ -3,13 +3,12 @@
 #include "console/input_stream.h"
 #include "console/layer_state.h"
 #include "console/output_stream.h"
-#include "console/posix/state.h"
 
 namespace console {
 
 void fresh_start()
 {
-    state = State{};
+    fresh_platform_state();
     layer_state = LayerState{};
     output_stream.reset();
     input_stream.reset();

@@ -1,0 +1,12 @@
+#include "console/fresh_start.h"
+
+#include "console/windows/state.h"
+
+namespace console {
+
+void fresh_platform_state()
+{
+    state = State{};
+}
+
+} // namespace console
