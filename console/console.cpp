@@ -10,9 +10,16 @@ namespace console {
 Output cout;
 Input cin;
 
-Output& Output::write(const char* text, std::size_t length)
+void Output::put_line(const char* run, std::size_t length)
 {
-    output_stream.write_text(text, length);
+    output_stream.put_bytes(run, length);
+    output_stream.end_line();
+}
+
+Output& Output::put_last(const char* run, std::size_t length)
+{
+    output_stream.put_bytes(run, length);
+    output_stream.end_insertion();
     return *this;
 }
 

@@ -20,15 +20,29 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    // Writes a text.
-    Output& operator<<(const char* text) { return write(text, std::strlen(text)); }
+    // Writes a text. Inline, so that for a literal the compiler finds the line
+    // feeds itself, and the library is only handed the runs between them.
+    Output& operator<<(const char* text)
+    {
+        std::size_t left = std::strlen(text);
+        for (const void* line_feed; (line_feed = std::memchr(text, '\n', left)) != nullptr;) {
+            const auto run = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text);
+            put_line(text, run);
+            text += run + 1;
+            left -= run + 1;
+        }
+        return put_last(text, left);
+    }
     // Writes a Whole number.
     Output& operator<<(std::int16_t number);
     // Writes a Long whole number.
     Output& operator<<(std::int32_t number);
 
 private:
-    Output& write(const char* text, std::size_t length);
+    // Writes a run of a text, and the end of its line.
+    void put_line(const char* run, std::size_t length);
+    // Writes the last run of a text, and ends the insertion.
+    Output& put_last(const char* run, std::size_t length);
 };
 
 // Standard input, for whole numbers and characters. Every extraction first

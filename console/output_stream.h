@@ -26,35 +26,11 @@ public:
     OutputStream& operator=(const OutputStream&) = delete;
     ~OutputStream();
 
-    // Writes a text, each "\n" as CR LF.
-    OutputStream& operator<<(const char* text)
-    {
-        write_text(text, std::strlen(text));
-        return *this;
-    }
     // Writes a Whole number in decimal.
     OutputStream& operator<<(std::int16_t number);
     // Writes a Long whole number in decimal.
     OutputStream& operator<<(std::int32_t number);
 
-    // Writes a text of the given length, each "\n" as CR LF. Inline, so that
-    // for a literal text the copies are short moves: a text costs little more
-    // than a copy.
-    void write_text(const char* text, std::size_t left)
-    {
-        for (;;) {
-            const void* line_feed = std::memchr(text, '\n', left);
-            const std::size_t run = line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - text) : left;
-            put_bytes(text, run);
-            if (!line_feed)
-                break;
-            put_bytes("\r\n", 2);
-            set_column(0);
-            text += run + 1;
-            left -= run + 1;
-        }
-        end_insertion();
-    }
     // Writes bytes untranslated, in order after all before them.
     void put_bytes(const char* bytes, std::size_t n)
     {
@@ -62,6 +38,18 @@ public:
             return put_bytes_through_flushes(bytes, n);
         std::memcpy(buf_ + used_, bytes, n);
         used_ += n;
+    }
+    // Writes the end of a line, CR LF.
+    void end_line()
+    {
+        put_bytes("\r\n", 2);
+        set_column(0);
+    }
+    // Ends an insertion: at a terminal, what it wrote goes out now.
+    void end_insertion()
+    {
+        if (to_terminal())
+            flush();
     }
     // Writes out all that is held; what the file refuses is dropped.
     void flush();
@@ -91,11 +79,6 @@ public:
 private:
     enum class Sink : unsigned char { unknown, terminal, stream };
 
-    void end_insertion()
-    {
-        if (to_terminal())
-            flush();
-    }
     void put_bytes_through_flushes(const char* bytes, std::size_t n);
     void find_sink();
 

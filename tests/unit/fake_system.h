@@ -370,10 +370,4 @@ struct OwnInput {
     console::InputStream stream{0, buffer};
 };
 
-struct OwnOutput {
-    explicit OwnOutput(int fd) : stream(fd, buffer) {}
-    char buffer[console::OutputStream::capacity] = {};
-    console::OutputStream stream;
-};
-
 } // namespace fake

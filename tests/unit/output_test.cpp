@@ -1,10 +1,10 @@
 // Output: texts with CR LF, numbers in full, and when the bytes go out.
+#include "console/console.h"
 #include "console/output_stream.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -12,25 +12,25 @@ namespace {
 
 class OutputTest : public testing::Test {
 protected:
-    // A fresh stream to standard output, a terminal or not.
-    console::OutputStream& stream(bool terminal)
+    // cout afresh, to standard output, a terminal or not; what it holds is
+    // console::output_stream's.
+    console::Output& stream(bool terminal)
     {
         system_.terminal[1] = terminal;
-        out_ = std::make_unique<fake::OwnOutput>(1);
-        return out_->stream;
+        console::fresh_start();
+        return console::cout;
     }
     std::string written() const { return system_.written[1]; }
 
     fake::System system_;
     fake::Installed installed_{system_};
-    std::unique_ptr<fake::OwnOutput> out_;
 };
 
 TEST_F(OutputTest, TextsGoOutAsTheyStandWithEachLineFeedAsCrLf)
 {
     auto& out = stream(false);
     out << "\nDrücken Sie: " << "a\n\nb" << "" << "zulässig!\n";
-    out.flush();
+    console::output_stream.flush();
     EXPECT_EQ(written(), "\r\nDr\xc3\xbc" "cken Sie: a\r\n\r\nbzul\xc3\xa4ssig!\r\n");
 }
 
@@ -44,7 +44,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : longs) {
         auto& out = stream(false);
         out << c.long_number;
-        out.flush();
+        console::output_stream.flush();
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -55,7 +55,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : wholes) {
         auto& out = stream(false);
         out << c.whole;
-        out.flush();
+        console::output_stream.flush();
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -66,15 +66,20 @@ TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)
     auto& out = stream(false);
     out << "Ihre Position ist " << std::int16_t{10} << ", " << std::int16_t{10};
     EXPECT_EQ(system_.write_calls[1], 0u);
-    out.flush();
+    console::output_stream.flush();
     EXPECT_EQ(system_.write_calls[1], 1u);
 
     const std::string line(1000, 'x');
     for (int i = 0; i < 100; ++i)
         out << line.c_str();
     EXPECT_EQ(system_.write_calls[1], 2u); // one full buffer went out
-    out_.reset();                          // the end writes out the rest
-    EXPECT_EQ(written().size(), 18u + 6u + 100000u);
+    EXPECT_EQ(written().size(), 18u + 6u + console::OutputStream::capacity);
+    {
+        static char buffer[console::OutputStream::capacity];
+        console::OutputStream ending(1, buffer);
+        ending.put_bytes("rest", 4);
+    } // the end writes out what is held
+    EXPECT_EQ(written().substr(written().size() - 4), "rest");
 }
 
 TEST_F(OutputTest, ATerminalGetsEachInsertionAtOnce)
@@ -92,26 +97,26 @@ TEST_F(OutputTest, ARefusedWriteIsDroppedAndTheStreamGoesOn)
     auto& out = stream(false);
     system_.write_error = ENOSPC;
     out << "lost";
-    out.flush();
+    console::output_stream.flush();
     EXPECT_EQ(system_.write_calls[1], 1u);
     system_.write_error = 0;
     out << "kept";
-    out.flush();
+    console::output_stream.flush();
     EXPECT_EQ(written(), "kept");
 }
 
 TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
 {
     auto& out = stream(false);
-    EXPECT_EQ(out.column(), 0u);
+    EXPECT_EQ(console::output_stream.column(), 0u);
     out << "Dr\xc3\xbc" "cken: ";
-    EXPECT_EQ(out.column(), 9u); // ü is one column
+    EXPECT_EQ(console::output_stream.column(), 9u); // ü is one column
     out << std::int32_t{-123};
-    EXPECT_EQ(out.column(), 13u);
+    EXPECT_EQ(console::output_stream.column(), 13u);
     out << "x\nab";
-    EXPECT_EQ(out.column(), 2u);
+    EXPECT_EQ(console::output_stream.column(), 2u);
     out << "abc\r";
-    EXPECT_EQ(out.column(), 0u);
+    EXPECT_EQ(console::output_stream.column(), 0u);
 }
 
 TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
@@ -119,7 +124,7 @@ TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
     system_.most_per_write = 3;
     auto& out = stream(false);
     out << "Der Quotient ist 3\n";
-    out.flush();
+    console::output_stream.flush();
     EXPECT_EQ(written(), "Der Quotient ist 3\r\n");
 }
 
@@ -129,14 +134,14 @@ TEST_F(OutputTest, TheColumnHoldsAcrossAFlushInTheMiddleOfALine)
         SCOPED_TRACE(terminal);
         auto& out = stream(terminal);
         out << "\nDr\xc3\xbc" "cken";
-        out.flush();
-        EXPECT_EQ(out.column(), 7u);
+        console::output_stream.flush();
+        EXPECT_EQ(console::output_stream.column(), 7u);
         out << ": ";
-        EXPECT_EQ(out.column(), 9u);
-        out.flush();
-        out.set_column(3); // after an echo the stream did not see
+        EXPECT_EQ(console::output_stream.column(), 9u);
+        console::output_stream.flush();
+        console::output_stream.set_column(3); // after an echo the stream did not see
         out << "ab";
-        EXPECT_EQ(out.column(), 5u);
+        EXPECT_EQ(console::output_stream.column(), 5u);
     }
 }
 
@@ -144,10 +149,10 @@ TEST_F(OutputTest, AControlByteMovesNoColumnAndATextLongerThanTheBufferIsCounted
 {
     auto& out = stream(false);
     out << "a\x07\x7f" "b";
-    EXPECT_EQ(out.column(), 2u);
+    EXPECT_EQ(console::output_stream.column(), 2u);
     const std::string line(console::OutputStream::capacity + 10, 'x');
     out << line.c_str();
-    EXPECT_EQ(out.column(), 2u + line.size());
+    EXPECT_EQ(console::output_stream.column(), 2u + line.size());
 }
 
 } // namespace
