@@ -1,16 +1,8 @@
-// The stream behind `cin`, for whole numbers and characters, with what the
-// layer needs beyond extraction: getche reads its bytes from it.
+// The stream behind `cin`, which reads as console.h says of cin, with what
+// the layer needs beyond extraction: getche reads its bytes from it.
 //
-// Reading follows the old console's rules, not the standard library's: white
-// space is skipped, a number takes an optional sign and then digits in the
-// base its own prefix picks (0x hex, leading 0 octal, else decimal), its value
-// is taken modulo 2^32 without overflow check, and it stops at the first byte
-// that cannot continue it; that byte and the rest of the line stay unread.
 // Memory stays the same whatever the input: a number of a billion digits is
 // read through the one buffer.
-//
-// An extraction that fails (no number where one is expected, or the end of
-// the input) ends the program with status 1.
 //
 // Redirected input that begins with a byte order mark is read as the mark
 // says: a UTF-8 mark is skipped, UTF-16 text (either byte order) is read as

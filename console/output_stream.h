@@ -1,11 +1,6 @@
-// The stream behind `cout`, for texts and whole numbers, with what the
-// layer needs beyond insertion: the echo of getche writes into it, and every
-// read that would wait flushes it.
-//
-// Texts go out in UTF-8 as they stand, every "\n" as CR LF. When standard
-// output is a terminal each insertion is written at once; otherwise output
-// is held in a buffer until it fills, until input is about to be read, or
-// until the program ends.
+// The stream behind `cout`, which writes and holds its bytes as console.h
+// says of cout, with what the layer needs beyond insertion: the echo of
+// getche writes into it, and every read that would wait flushes it.
 #pragma once
 
 #include <cstddef>
