@@ -1,6 +1,6 @@
 #include "console/codepage.h"
 
-namespace console::codepage {
+namespace pcdialoge::codepage {
 
 static constexpr std::uint16_t cp437[256] = {
     0x0020, 0x263a, 0x263b, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, // 00
@@ -116,4 +116,4 @@ unsigned char Utf8::code() const
     return valid ? from_unicode(code_point_) : '?';
 }
 
-} // namespace console::codepage
+} // namespace pcdialoge::codepage

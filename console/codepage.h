@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console::codepage {
+namespace pcdialoge::codepage {
 
 // The Unicode character of code page 437's glyph for code (0 shows as a blank).
 std::uint32_t glyph(unsigned char code);
@@ -34,4 +34,4 @@ private:
     unsigned missing_ = 0;
 };
 
-} // namespace console::codepage
+} // namespace pcdialoge::codepage

@@ -7,6 +7,9 @@
 
 namespace console {
 
+using pcdialoge::input_stream;
+using pcdialoge::output_stream;
+
 Output cout;
 Input cin;
 

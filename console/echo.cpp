@@ -2,7 +2,7 @@
 
 #include "console/codepage.h"
 
-namespace console {
+namespace pcdialoge {
 
 Echo echo_of(unsigned char code, unsigned column, bool terminal)
 {
@@ -26,4 +26,4 @@ Echo echo_of(unsigned char code, unsigned column, bool terminal)
     }
 }
 
-} // namespace console
+} // namespace pcdialoge

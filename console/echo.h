@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace console {
+namespace pcdialoge {
 
 // The bytes that echo a code with the cursor at column, and the column after them.
 struct Echo {
@@ -19,4 +19,4 @@ struct Echo {
 // the byte 10 itself.
 Echo echo_of(unsigned char code, unsigned column, bool terminal);
 
-} // namespace console
+} // namespace pcdialoge

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace console {
+namespace pcdialoge {
 
 LayerState layer_state;
 
@@ -21,4 +21,4 @@ static struct AtTheEnd {
     ~AtTheEnd() { terminal::finish(layer_state.end_status); }
 } at_the_end;
 
-} // namespace console
+} // namespace pcdialoge

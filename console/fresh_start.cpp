@@ -4,7 +4,7 @@
 #include "console/layer_state.h"
 #include "console/output_stream.h"
 
-namespace console {
+namespace pcdialoge {
 
 void fresh_start()
 {
@@ -14,4 +14,4 @@ void fresh_start()
     input_stream.reset();
 }
 
-} // namespace console
+} // namespace pcdialoge

@@ -2,7 +2,7 @@
 // process; not part of the library a program links.
 #pragma once
 
-namespace console {
+namespace pcdialoge {
 
 // Forgets all the layer keeps, as at the start of a program: what the streams
 // hold and the platform's state, without touching the terminal or console.
@@ -11,4 +11,4 @@ void fresh_start();
 // Forgets the platform's own state (each platform's fresh_state.cpp).
 void fresh_platform_state();
 
-} // namespace console
+} // namespace pcdialoge

@@ -8,7 +8,7 @@
 #include "console/input_stream.h"
 #include "console/output_stream.h"
 
-namespace console {
+namespace pcdialoge {
 
 // From a pipe or file each byte is one key, echoed into standard output after
 // all that cout wrote before, so that a transcript shows what a screen would.
@@ -26,6 +26,12 @@ static unsigned char read_stream_key()
         output_stream.flush();
     return code;
 }
+
+} // namespace pcdialoge
+
+namespace console {
+
+using namespace pcdialoge;
 
 // A key with two codes gives them in two calls.
 int getche()

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace console {
+namespace pcdialoge {
 
 static unsigned char cin_buffer[InputStream::capacity];
 InputStream input_stream(sys::standard_input, cin_buffer);
@@ -283,4 +283,4 @@ InputStream& InputStream::operator>>(std::int8_t& character)
     return *this;
 }
 
-} // namespace console
+} // namespace pcdialoge

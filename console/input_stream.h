@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console {
+namespace pcdialoge {
 
 class InputStream {
 public:
@@ -81,4 +81,4 @@ private:
 // The stream from standard input.
 extern InputStream input_stream;
 
-} // namespace console
+} // namespace pcdialoge

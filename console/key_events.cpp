@@ -2,7 +2,7 @@
 
 #include "console/codepage.h"
 
-namespace console::windows {
+namespace pcdialoge::windows {
 
 using pc_keys::extended;
 using pc_keys::Key;
@@ -124,4 +124,4 @@ unsigned keys_of(const KeyEvent& event, Key& key)
     return key_of(event, key) ? event.repeat_count : 0;
 }
 
-} // namespace console::windows
+} // namespace pcdialoge::windows

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-namespace console::windows {
+namespace pcdialoge::windows {
 
 // A KEY_EVENT_RECORD's fields.
 struct KeyEvent {
@@ -35,4 +35,4 @@ constexpr std::uint32_t shift = 0x0010;
 // of a character outside the Basic Multilingual Plane).
 unsigned keys_of(const KeyEvent& event, pc_keys::Key& key);
 
-} // namespace console::windows
+} // namespace pcdialoge::windows

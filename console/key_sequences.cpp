@@ -1,6 +1,6 @@
 #include "console/key_sequences.h"
 
-namespace console {
+namespace pcdialoge {
 
 using pc_keys::extended;
 using pc_keys::Key;
@@ -326,4 +326,4 @@ void KeySequences::pause()
     }
 }
 
-} // namespace console
+} // namespace pcdialoge

@@ -13,7 +13,7 @@
 #include "console/codepage.h"
 #include "console/pc_keys.h"
 
-namespace console {
+namespace pcdialoge {
 
 class KeySequences {
 public:
@@ -77,4 +77,4 @@ constexpr int sequence_timeout_ms = 50;
 // The most bytes a string that the terminal reports may hold; past them it ends.
 constexpr unsigned longest_report_string = 4096;
 
-} // namespace console
+} // namespace pcdialoge

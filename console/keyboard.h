@@ -4,7 +4,7 @@
 
 #include "console/pc_keys.h"
 
-namespace console::keyboard {
+namespace pcdialoge::keyboard {
 
 // Tells whether keys come from a keyboard, putting the terminal into key mode
 // at the first call; false when standard input is a pipe or a file.
@@ -16,4 +16,4 @@ pc_keys::Key read_key();
 // Echoes a code at the keyboard's screen, at the cursor that output and echo share.
 void echo(unsigned char code);
 
-} // namespace console::keyboard
+} // namespace pcdialoge::keyboard

@@ -4,7 +4,7 @@
 
 #include "console/pc_keys.h"
 
-namespace console {
+namespace pcdialoge {
 
 struct LayerState {
     pc_keys::Codes pending; // the codes still due from the last key
@@ -13,4 +13,4 @@ struct LayerState {
 
 extern LayerState layer_state;
 
-} // namespace console
+} // namespace pcdialoge

@@ -1,6 +1,6 @@
 #include "console/line_discipline.h"
 
-namespace console {
+namespace pcdialoge {
 
 // The bytes that a UTF-8 character has after its first; 0 for ASCII and for
 // a byte that begins no character (kept as a character of its own).
@@ -88,4 +88,4 @@ void LineDiscipline::erase_line()
         erase_character();
 }
 
-} // namespace console
+} // namespace pcdialoge

@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-namespace console {
+namespace pcdialoge {
 
 class LineDiscipline {
 public:
@@ -47,4 +47,4 @@ private:
     unsigned char sequence_ = 0; // 0, or where an escape sequence stands: ESC, '[' or 'O'
 };
 
-} // namespace console
+} // namespace pcdialoge

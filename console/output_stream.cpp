@@ -3,7 +3,7 @@
 #include "console/sys.h"
 
 
-namespace console {
+namespace pcdialoge {
 
 static char cout_buffer[OutputStream::capacity];
 OutputStream output_stream(sys::standard_output, cout_buffer);
@@ -89,4 +89,4 @@ OutputStream& OutputStream::operator<<(std::int32_t number)
     return *this;
 }
 
-} // namespace console
+} // namespace pcdialoge

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace console {
+namespace pcdialoge {
 
 class OutputStream {
 public:
@@ -88,4 +88,4 @@ private:
 // The stream to standard output.
 extern OutputStream output_stream;
 
-} // namespace console
+} // namespace pcdialoge

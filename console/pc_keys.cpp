@@ -1,6 +1,6 @@
 #include "console/pc_keys.h"
 
-namespace console::pc_keys {
+namespace pcdialoge::pc_keys {
 
 // By named key: alone, with Shift, with Ctrl, with Alt.
 static constexpr unsigned char named_scan[22][4] = {
@@ -51,4 +51,4 @@ unsigned char alt_scan(unsigned char character)
     return 0;
 }
 
-} // namespace console::pc_keys
+} // namespace pcdialoge::pc_keys

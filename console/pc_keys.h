@@ -3,7 +3,7 @@
 // these codes, for every kind of keyboard input the layer reads.
 #pragma once
 
-namespace console::pc_keys {
+namespace pcdialoge::pc_keys {
 
 // One key: one code, or 0 and a scan code.
 struct Key {
@@ -75,4 +75,4 @@ unsigned char scan_code(Named key, Modifier modifier);
 // The scan code of Alt with a letter or digit; 0 for any other character.
 unsigned char alt_scan(unsigned char character);
 
-} // namespace console::pc_keys
+} // namespace pcdialoge::pc_keys

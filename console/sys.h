@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace console::sys {
+namespace pcdialoge::sys {
 
 // The standard descriptors, by their POSIX numbers on every platform.
 constexpr int standard_input = 0;
@@ -23,4 +23,4 @@ bool is_terminal(int fd);
 // next reader of the file starts there; a pipe or terminal stays as it is.
 void unread(int fd, std::size_t count);
 
-} // namespace console::sys
+} // namespace pcdialoge::sys

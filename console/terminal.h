@@ -5,7 +5,7 @@
 // key mode is never entered again: the program is ending.
 #pragma once
 
-namespace console::terminal {
+namespace pcdialoge::terminal {
 
 // Enters key mode on standard input, unless restore came first; false when
 // standard input is no terminal.
@@ -19,4 +19,4 @@ void restore();
 // the last screen held until a key is pressed.
 void finish(int status);
 
-} // namespace console::terminal
+} // namespace pcdialoge::terminal

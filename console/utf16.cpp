@@ -1,6 +1,6 @@
 #include "console/utf16.h"
 
-namespace console::utf16 {
+namespace pcdialoge::utf16 {
 
 static constexpr std::uint32_t replacement = 0xfffd;
 
@@ -81,4 +81,4 @@ std::size_t size_in_utf16(const unsigned char* p, std::size_t n)
     return 2 * units;
 }
 
-} // namespace console::utf16
+} // namespace pcdialoge::utf16

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console::utf16 {
+namespace pcdialoge::utf16 {
 
 class Decoder {
 public:
@@ -32,4 +32,4 @@ private:
 // The length in UTF-16 bytes of the UTF-8 text p[0..n).
 std::size_t size_in_utf16(const unsigned char* p, std::size_t n);
 
-} // namespace console::utf16
+} // namespace pcdialoge::utf16

@@ -333,10 +333,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The decoder, driven as getche drives it: every key taken once complete.
     std::vector<int> codes;
     std::vector<std::size_t> ends; // for each key, one past its last byte
-    console::KeySequences decoder(erase);
+    pcdialoge::KeySequences decoder(erase);
     auto take_all = [&](std::size_t i) {
-        std::vector<console::pc_keys::Key> taken;
-        for (console::pc_keys::Key key = {}; decoder.take(key);)
+        std::vector<pcdialoge::pc_keys::Key> taken;
+        for (pcdialoge::pc_keys::Key key = {}; decoder.take(key);)
             taken.push_back(key);
         for (std::size_t k = 0; k < taken.size(); ++k) {
             expect(taken[k].count == 1 || taken[k].count == 2);

@@ -34,15 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 9)
         return 0;
-    console::windows::KeyEvent event = {};
+    pcdialoge::windows::KeyEvent event = {};
     event.down = data[0] & 1;
     event.repeat_count = static_cast<std::uint16_t>(data[1] | data[2] << 8);
     event.virtual_key = static_cast<std::uint16_t>(data[3] | (data[0] & 2 ? data[4] << 8 : 0));
     event.character = static_cast<char16_t>(data[5] | data[6] << 8);
     event.control_state = static_cast<std::uint32_t>(data[7] | data[8] << 8);
 
-    console::pc_keys::Key key = {};
-    const unsigned count = console::windows::keys_of(event, key);
+    pcdialoge::pc_keys::Key key = {};
+    const unsigned count = pcdialoge::windows::keys_of(event, key);
     if (!event.down || is_modifier_or_lock(event.virtual_key)) {
         expect(count == 0);
         return 0;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A plain character: its code, whose glyph is the character, or 63.
         expect(key.count == 1);
         const unsigned char code = key.codes[0];
-        expect(code == '?' || console::codepage::glyph(code) == c || (code == 32 && c == 32));
+        expect(code == '?' || pcdialoge::codepage::glyph(code) == c || (code == 32 && c == 32));
     } else if (alt && !ctrl && letter_or_digit) {
         expect(key.count == 2 && key.codes[1] != 0);
     }

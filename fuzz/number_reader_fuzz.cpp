@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         system.chunks.push_back(stream.substr(i, read_size));
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::InputStream& reader = own->stream;
+    pcdialoge::InputStream& reader = own->stream;
     const std::string text = text_of(stream);
     Model model(text);
 

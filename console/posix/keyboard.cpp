@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-namespace console::keyboard {
+namespace pcdialoge::keyboard {
 
 // The echo must reach the terminal the keys come from: standard input when
 // it is open for writing; else another descriptor on that terminal; else
@@ -90,4 +90,4 @@ void echo(unsigned char code)
         e.column = shown.column;
 }
 
-} // namespace console::keyboard
+} // namespace pcdialoge::keyboard

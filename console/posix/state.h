@@ -6,7 +6,7 @@
 #include <csignal>
 #include <termios.h>
 
-namespace console {
+namespace pcdialoge {
 
 struct TerminalState {
     // Read by the signal handlers; the settings are written before any
@@ -34,4 +34,4 @@ struct State {
 
 extern State state;
 
-} // namespace console
+} // namespace pcdialoge

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace console::sys {
+namespace pcdialoge::sys {
 
 Calls calls = {
     .read = ::read,
@@ -191,4 +191,4 @@ void raise(int sig)
     calls.raise(sig);
 }
 
-} // namespace console::sys
+} // namespace pcdialoge::sys

@@ -16,7 +16,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
-namespace console::sys {
+namespace pcdialoge::sys {
 
 struct Calls {
     ssize_t (*read)(int fd, void* buf, std::size_t n);
@@ -78,4 +78,4 @@ void unblock(int sig);
 // Sends sig to this process.
 void raise(int sig);
 
-} // namespace console::sys
+} // namespace pcdialoge::sys

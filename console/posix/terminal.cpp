@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace console {
+namespace pcdialoge {
 
 State state;
 
@@ -163,4 +163,4 @@ bool enter_key_mode()
 
 } // namespace terminal
 
-} // namespace console
+} // namespace pcdialoge

@@ -9,7 +9,7 @@
 #include "console/web/page.h"
 #include "console/web/state.h"
 
-namespace console::keyboard {
+namespace pcdialoge::keyboard {
 
 bool present()
 {
@@ -39,4 +39,4 @@ void echo(unsigned char code)
     output_stream.set_column(shown.column);
 }
 
-} // namespace console::keyboard
+} // namespace pcdialoge::keyboard

@@ -8,7 +8,7 @@ EM_ASYNC_JS(int, page_read_byte, (int timeout_ms), { return await Module.pcdialo
 
 EM_JS(void, page_write, (const char* bytes, int n), { Module.pcdialoge.write(HEAPU8.slice(bytes, bytes + n)); });
 
-namespace console::page {
+namespace pcdialoge::page {
 
 int read_byte(int timeout_ms)
 {
@@ -20,4 +20,4 @@ void write(const char* bytes, std::size_t n)
     page_write(bytes, static_cast<int>(n));
 }
 
-} // namespace console::page
+} // namespace pcdialoge::page

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace console::page {
+namespace pcdialoge::page {
 
 // Waits for the next byte typed, at most timeout_ms (without end when
 // negative); -1 when none came in time.
@@ -14,4 +14,4 @@ int read_byte(int timeout_ms);
 // Writes bytes to the terminal, after all written before.
 void write(const char* bytes, std::size_t n);
 
-} // namespace console::page
+} // namespace pcdialoge::page

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace console {
+namespace pcdialoge {
 
 struct State {
     KeySequences keys{0x7f};   // xterm.js sends DEL for the erase key
@@ -17,4 +17,4 @@ struct State {
 
 extern State state;
 
-} // namespace console
+} // namespace pcdialoge

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace console::sys {
+namespace pcdialoge::sys {
 
 bool is_terminal(int fd)
 {
@@ -72,4 +72,4 @@ std::size_t read(int fd, void* buf, std::size_t n)
     return take;
 }
 
-} // namespace console::sys
+} // namespace pcdialoge::sys

@@ -6,7 +6,7 @@
 #include "console/web/page.h"
 #include "console/web/state.h"
 
-namespace console {
+namespace pcdialoge {
 
 State state = {.line = LineDiscipline(page::write)};
 
@@ -27,4 +27,4 @@ void finish(int)
 
 } // namespace terminal
 
-} // namespace console
+} // namespace pcdialoge

@@ -2,11 +2,11 @@
 
 #include "console/windows/state.h"
 
-namespace console {
+namespace pcdialoge {
 
 void fresh_platform_state()
 {
     state = State{};
 }
 
-} // namespace console
+} // namespace pcdialoge

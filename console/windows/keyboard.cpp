@@ -11,7 +11,7 @@
 #include "console/windows/sys.h"
 
 
-namespace console::keyboard {
+namespace pcdialoge::keyboard {
 
 bool present()
 {
@@ -105,4 +105,4 @@ void echo(unsigned char code)
     }
 }
 
-} // namespace console::keyboard
+} // namespace pcdialoge::keyboard

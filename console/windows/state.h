@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace console {
+namespace pcdialoge {
 
 struct ConsoleState {
     bool looked = false;       // standard input was looked at
@@ -42,4 +42,4 @@ struct State {
 
 extern State state;
 
-} // namespace console
+} // namespace pcdialoge

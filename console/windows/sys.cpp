@@ -3,7 +3,7 @@
 #include "console/terminal.h"
 #include "console/windows/state.h"
 
-namespace console::sys {
+namespace pcdialoge::sys {
 
 Calls calls = {
     .get_std_handle = ::GetStdHandle,
@@ -177,4 +177,4 @@ void write_all(int fd, const void* buf, std::size_t n)
     }
 }
 
-} // namespace console::sys
+} // namespace pcdialoge::sys

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-namespace console::sys {
+namespace pcdialoge::sys {
 
 struct Calls {
     HANDLE(WINAPI* get_std_handle)(DWORD which);
@@ -43,4 +43,4 @@ bool console_mode(HANDLE console, DWORD& mode);
 // gone, as a POSIX shell reports death by SIGPIPE.
 constexpr UINT reader_gone_status = 141;
 
-} // namespace console::sys
+} // namespace pcdialoge::sys

@@ -9,7 +9,7 @@
 #include "console/windows/sys.h"
 #include "console/windows/window.h"
 
-namespace console {
+namespace pcdialoge {
 
 State state;
 
@@ -65,4 +65,4 @@ bool enter_key_mode()
 
 } // namespace terminal
 
-} // namespace console
+} // namespace pcdialoge

@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-namespace console::window {
+namespace pcdialoge::window {
 
 static bool alone_on_the_console()
 {
@@ -62,4 +62,4 @@ void hold_if_alone(int status)
     wait_for_a_key(input, mode);
 }
 
-} // namespace console::window
+} // namespace pcdialoge::window

@@ -1,7 +1,7 @@
 // The console window of a program started from Explorer.
 #pragma once
 
-namespace console::window {
+namespace pcdialoge::window {
 
 // When the program is alone on its console (started from Explorer), the
 // window would close with it before its last line can be read: the title
@@ -9,4 +9,4 @@ namespace console::window {
 // window stays until a key is pressed. Otherwise nothing happens.
 void hold_if_alone(int status);
 
-} // namespace console::window
+} // namespace pcdialoge::window

@@ -17,14 +17,14 @@ TEST(CodePage437, EveryGlyphIsTheOneOfTheCodePage)
         SCOPED_TRACE(code);
         const std::uint32_t want = ibm437::glyph(static_cast<unsigned char>(code));
         ASSERT_NE(want, 0u);
-        EXPECT_EQ(console::codepage::glyph(static_cast<unsigned char>(code)), want);
+        EXPECT_EQ(pcdialoge::codepage::glyph(static_cast<unsigned char>(code)), want);
     }
-    EXPECT_EQ(console::codepage::glyph(0), U' '); // 0 shows as a blank
+    EXPECT_EQ(pcdialoge::codepage::glyph(0), U' '); // 0 shows as a blank
 }
 
 TEST(GlyphEcho, ControlCodesActAndEveryOtherCodeShowsItsGlyph)
 {
-    using console::echo_of;
+    using pcdialoge::echo_of;
     struct {
         unsigned char code;
         unsigned column;
@@ -53,7 +53,7 @@ TEST(GlyphEcho, ControlCodesActAndEveryOtherCodeShowsItsGlyph)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.code));
-        const console::Echo echo = echo_of(c.code, c.column, c.terminal);
+        const pcdialoge::Echo echo = echo_of(c.code, c.column, c.terminal);
         EXPECT_EQ(std::string(echo.bytes, echo.count), c.bytes);
         EXPECT_EQ(echo.column, c.column_after);
     }
@@ -64,7 +64,7 @@ TEST(CodePage437, EveryGlyphIsDistinctAndReadsBackAsItsCode)
     for (unsigned code = 1; code < 256; ++code) {
         if (code >= 0x20 && code < 0x7f)
             continue;
-        EXPECT_EQ(console::codepage::from_unicode(console::codepage::glyph(static_cast<unsigned char>(code))), code);
+        EXPECT_EQ(pcdialoge::codepage::from_unicode(pcdialoge::codepage::glyph(static_cast<unsigned char>(code))), code);
     }
 }
 

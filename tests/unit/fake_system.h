@@ -325,10 +325,10 @@ inline int raise(int sig)
 // Points the seam at a System for as long as it lives, and starts the layer afresh.
 class Installed {
 public:
-    explicit Installed(System& system) : saved_(console::sys::calls)
+    explicit Installed(System& system) : saved_(pcdialoge::sys::calls)
     {
         current = &system;
-        console::sys::calls = {
+        pcdialoge::sys::calls = {
             .read = fake::read,
             .write = fake::write,
             .poll = fake::poll,
@@ -349,25 +349,25 @@ public:
             .close = fake::close,
             .lseek = fake::lseek,
         };
-        console::fresh_start();
+        pcdialoge::fresh_start();
     }
     ~Installed()
     {
-        console::fresh_start();
-        console::sys::calls = saved_;
+        pcdialoge::fresh_start();
+        pcdialoge::sys::calls = saved_;
         current = nullptr;
     }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 
 private:
-    console::sys::Calls saved_;
+    pcdialoge::sys::Calls saved_;
 };
 
 // A stream of its own, over a buffer of its own.
 struct OwnInput {
-    unsigned char buffer[console::InputStream::capacity] = {};
-    console::InputStream stream{0, buffer};
+    unsigned char buffer[pcdialoge::InputStream::capacity] = {};
+    pcdialoge::InputStream stream{0, buffer};
 };
 
 } // namespace fake

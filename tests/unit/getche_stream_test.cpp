@@ -32,7 +32,7 @@ TEST_F(GetcheFromAStream, TheEchoFollowsTheOutputInTheSameStream)
     EXPECT_EQ(system_.written[1], "\r\nw): ");
     console::cout << "Beenden\n";
     EXPECT_EQ(console::getche(), 13);
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(system_.written[1], "\r\nw): nBeenden\r\n\r");
     EXPECT_EQ(system_.written[0], "");
 }

@@ -23,7 +23,7 @@ protected:
         system_.settings.c_cc[VERASE] = 127;
         system_.settings.c_cc[VMIN] = 0;
     }
-    void TearDown() override { console::terminal::restore(); }
+    void TearDown() override { pcdialoge::terminal::restore(); }
 
     int key() { return console::getche(); }
 
@@ -41,8 +41,8 @@ TEST_F(GetcheAtATerminal, EntersKeyModeAndRestoresTheSettingsExactly)
     EXPECT_EQ(mode.c_iflag & (ICRNL | IXON), 0u);
     EXPECT_EQ(mode.c_oflag, before.c_oflag); // output processing stays
     EXPECT_EQ(mode.c_cc[VMIN], 1);
-    console::terminal::restore();
-    console::terminal::restore();
+    pcdialoge::terminal::restore();
+    pcdialoge::terminal::restore();
     EXPECT_EQ(system_.settings.c_lflag, before.c_lflag);
     EXPECT_EQ(system_.settings.c_iflag, before.c_iflag);
     EXPECT_EQ(system_.settings.c_cc[VMIN], 0);
@@ -77,7 +77,7 @@ TEST_F(GetcheAtATerminal, TheBytesOfASequenceMayComeAFewMillisecondsApart)
     system_.gap_ms = 20;
     EXPECT_EQ(key(), 0);
     EXPECT_EQ(key(), 72);
-    EXPECT_EQ(system_.last_poll_timeout_ms, console::sequence_timeout_ms);
+    EXPECT_EQ(system_.last_poll_timeout_ms, pcdialoge::sequence_timeout_ms);
 }
 
 TEST_F(GetcheAtATerminal, APauseLongerThanTheWaitTellsEscapeAlone)
@@ -105,7 +105,7 @@ TEST_F(GetcheAtATerminal, TheEraseKeyIsBackspaceThatStopsAtTheFirstColumn)
     EXPECT_EQ(key(), 8);
     EXPECT_EQ(key(), 8);
     EXPECT_EQ(system_.written[0], "x\b");
-    EXPECT_EQ(console::output_stream.column(), 0u);
+    EXPECT_EQ(pcdialoge::output_stream.column(), 0u);
 }
 
 TEST_F(GetcheAtATerminal, EnterAndUmlautsAndControlKeys)
@@ -214,7 +214,7 @@ TEST(TerminalSignals, AContinuePutsKeyModeBackWhateverHappenedMeanwhile)
     fake::raise(SIGCONT);
     EXPECT_FALSE(in_line_mode(t.system.settings));
     EXPECT_EQ(t.system.settings.c_cc[VMIN], 1);
-    console::terminal::restore();
+    pcdialoge::terminal::restore();
     fake::raise(SIGCONT); // after the end, a continue leaves the terminal alone
     EXPECT_TRUE(in_line_mode(t.system.settings));
 }
@@ -224,9 +224,9 @@ TEST(TerminalSignals, OnceRestoredKeyModeIsNeverEnteredAgain)
     AtATerminal t;
     t.system.chunks = {"n"};
     console::getche();
-    console::terminal::restore();
+    pcdialoge::terminal::restore();
     const int changes = t.system.settings_changes;
-    EXPECT_TRUE(console::terminal::enter_key_mode());
+    EXPECT_TRUE(pcdialoge::terminal::enter_key_mode());
     EXPECT_EQ(t.system.settings_changes, changes);
     EXPECT_TRUE(in_line_mode(t.system.settings));
 }
@@ -288,7 +288,7 @@ TEST(BackgroundJob, KeyModeWaitsForTheForeground)
     t.system.foreground_group = t.system.own_group;
     fake::raise(SIGCONT);
     EXPECT_FALSE(in_line_mode(t.system.settings));
-    console::terminal::restore();
+    pcdialoge::terminal::restore();
     EXPECT_TRUE(in_line_mode(t.system.settings));
 }
 

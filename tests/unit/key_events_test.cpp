@@ -8,8 +8,8 @@
 
 namespace {
 
-using console::windows::KeyEvent;
-namespace held = console::windows::held;
+using pcdialoge::windows::KeyEvent;
+namespace held = pcdialoge::windows::held;
 
 constexpr std::uint32_t alt = held::left_alt, ctrl = held::left_ctrl, shift = held::shift;
 constexpr std::uint32_t alt_gr = held::right_alt | held::left_ctrl; // as Windows reports AltGr
@@ -95,8 +95,8 @@ TEST(KeyEvents, EachEventGivesThePcKeyAsOftenAsItRepeats)
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        console::pc_keys::Key key = {};
-        const unsigned count = console::windows::keys_of(c.event, key);
+        pcdialoge::pc_keys::Key key = {};
+        const unsigned count = pcdialoge::windows::keys_of(c.event, key);
         EXPECT_EQ(count, c.count);
         if (count > 0) {
             EXPECT_EQ(std::vector<int>(key.codes, key.codes + key.count), c.codes);

@@ -12,10 +12,10 @@ namespace {
 // and returns every code the keys give, in order.
 std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
 {
-    console::KeySequences keys(erase);
+    pcdialoge::KeySequences keys(erase);
     std::vector<int> codes;
     auto take_all = [&] {
-        console::pc_keys::Key key = {};
+        pcdialoge::pc_keys::Key key = {};
         while (keys.take(key)) {
             for (unsigned i = 0; i < key.count; ++i)
                 codes.push_back(key.codes[i]);
@@ -249,11 +249,11 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
 TEST(KeyDecoder, AByteIsRefusedWhileKeysWaitToBeTaken)
 {
     // Fed many bytes at once, the decoder takes one only when the keys before are taken.
-    console::KeySequences keys(127);
+    pcdialoge::KeySequences keys(127);
     EXPECT_TRUE(keys.feed('\x1b'));
     EXPECT_TRUE(keys.feed('\x03')); // Escape alone, and Ctrl-C: two keys from one byte
     EXPECT_FALSE(keys.feed('a'));
-    console::pc_keys::Key key = {};
+    pcdialoge::pc_keys::Key key = {};
     ASSERT_TRUE(keys.take(key));
     EXPECT_EQ(key.codes[0], 27);
     EXPECT_FALSE(keys.feed('a'));
@@ -267,7 +267,7 @@ TEST(KeyDecoder, AByteIsRefusedWhileKeysWaitToBeTaken)
 
 TEST(KeyDecoder, WhatTheTerminalReportsIsNoKeyAndLeavesNoByte)
 {
-    const std::string string_body(console::longest_report_string - 1, 'x');
+    const std::string string_body(pcdialoge::longest_report_string - 1, 'x');
     check({
         {{"\x1b[M !!n"}, {110}},                          // the old mouse report: exactly three bytes
         {{"\x1b[M\x1b\x1b\x1bn"}, {110}},                 // whatever the three are

@@ -8,7 +8,7 @@
 
 namespace {
 
-using console::LineDiscipline;
+using pcdialoge::LineDiscipline;
 using Outcome = LineDiscipline::Outcome;
 
 std::string echoed;

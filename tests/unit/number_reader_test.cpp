@@ -97,7 +97,7 @@ Outcome read_case(const std::string& input, Target target, std::size_t chunk_siz
         system.chunks.push_back(input.substr(i, chunk_size));
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::InputStream& in = own->stream;
+    pcdialoge::InputStream& in = own->stream;
     Outcome outcome = {false, 0, ""};
     if (target == Target::character) {
         unsigned char c = 0;
@@ -216,7 +216,7 @@ TEST(NumberReader, ReadsOneAfterAnotherFromOneLine)
     system.chunks = {"7 2\n", "ja\n"};
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::InputStream& in = own->stream;
+    pcdialoge::InputStream& in = own->stream;
     std::uint32_t a = 0, b = 0;
     unsigned char c = 0;
     ASSERT_TRUE(in.read_number(a));
@@ -342,7 +342,7 @@ TEST(NumberReader, OutputIsFlushedJustBeforeTheProgramWouldWait)
     system.chunks = {"1 2\n"};
     fake::Installed installed(system);
     const auto own = std::make_unique<fake::OwnInput>();
-    console::InputStream& in = own->stream;
+    pcdialoge::InputStream& in = own->stream;
     std::uint32_t v = 0;
     console::cout << "first: ";
     EXPECT_EQ(system.written[1], "");

@@ -13,11 +13,11 @@ namespace {
 class OutputTest : public testing::Test {
 protected:
     // cout afresh, to standard output, a terminal or not; what it holds is
-    // console::output_stream's.
+    // pcdialoge::output_stream's.
     console::Output& stream(bool terminal)
     {
         system_.terminal[1] = terminal;
-        console::fresh_start();
+        pcdialoge::fresh_start();
         return console::cout;
     }
     std::string written() const { return system_.written[1]; }
@@ -30,7 +30,7 @@ TEST_F(OutputTest, TextsGoOutAsTheyStandWithEachLineFeedAsCrLf)
 {
     auto& out = stream(false);
     out << "\nDrücken Sie: " << "a\n\nb" << "" << "zulässig!\n";
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(written(), "\r\nDr\xc3\xbc" "cken Sie: a\r\n\r\nbzul\xc3\xa4ssig!\r\n");
 }
 
@@ -44,7 +44,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : longs) {
         auto& out = stream(false);
         out << c.long_number;
-        console::output_stream.flush();
+        pcdialoge::output_stream.flush();
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -55,7 +55,7 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
     for (const auto& c : wholes) {
         auto& out = stream(false);
         out << c.whole;
-        console::output_stream.flush();
+        pcdialoge::output_stream.flush();
         EXPECT_EQ(written(), c.shown);
         system_.written[1].clear();
     }
@@ -66,17 +66,17 @@ TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)
     auto& out = stream(false);
     out << "Ihre Position ist " << std::int16_t{10} << ", " << std::int16_t{10};
     EXPECT_EQ(system_.write_calls[1], 0u);
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(system_.write_calls[1], 1u);
 
     const std::string line(1000, 'x');
     for (int i = 0; i < 100; ++i)
         out << line.c_str();
     EXPECT_EQ(system_.write_calls[1], 2u); // one full buffer went out
-    EXPECT_EQ(written().size(), 18u + 6u + console::OutputStream::capacity);
+    EXPECT_EQ(written().size(), 18u + 6u + pcdialoge::OutputStream::capacity);
     {
-        static char buffer[console::OutputStream::capacity];
-        console::OutputStream ending(1, buffer);
+        static char buffer[pcdialoge::OutputStream::capacity];
+        pcdialoge::OutputStream ending(1, buffer);
         ending.put_bytes("rest", 4);
     } // the end writes out what is held
     EXPECT_EQ(written().substr(written().size() - 4), "rest");
@@ -97,26 +97,26 @@ TEST_F(OutputTest, ARefusedWriteIsDroppedAndTheStreamGoesOn)
     auto& out = stream(false);
     system_.write_error = ENOSPC;
     out << "lost";
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(system_.write_calls[1], 1u);
     system_.write_error = 0;
     out << "kept";
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(written(), "kept");
 }
 
 TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
 {
     auto& out = stream(false);
-    EXPECT_EQ(console::output_stream.column(), 0u);
+    EXPECT_EQ(pcdialoge::output_stream.column(), 0u);
     out << "Dr\xc3\xbc" "cken: ";
-    EXPECT_EQ(console::output_stream.column(), 9u); // ü is one column
+    EXPECT_EQ(pcdialoge::output_stream.column(), 9u); // ü is one column
     out << std::int32_t{-123};
-    EXPECT_EQ(console::output_stream.column(), 13u);
+    EXPECT_EQ(pcdialoge::output_stream.column(), 13u);
     out << "x\nab";
-    EXPECT_EQ(console::output_stream.column(), 2u);
+    EXPECT_EQ(pcdialoge::output_stream.column(), 2u);
     out << "abc\r";
-    EXPECT_EQ(console::output_stream.column(), 0u);
+    EXPECT_EQ(pcdialoge::output_stream.column(), 0u);
 }
 
 TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
@@ -124,7 +124,7 @@ TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
     system_.most_per_write = 3;
     auto& out = stream(false);
     out << "Der Quotient ist 3\n";
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(written(), "Der Quotient ist 3\r\n");
 }
 
@@ -134,14 +134,14 @@ TEST_F(OutputTest, TheColumnHoldsAcrossAFlushInTheMiddleOfALine)
         SCOPED_TRACE(terminal);
         auto& out = stream(terminal);
         out << "\nDr\xc3\xbc" "cken";
-        console::output_stream.flush();
-        EXPECT_EQ(console::output_stream.column(), 7u);
+        pcdialoge::output_stream.flush();
+        EXPECT_EQ(pcdialoge::output_stream.column(), 7u);
         out << ": ";
-        EXPECT_EQ(console::output_stream.column(), 9u);
-        console::output_stream.flush();
-        console::output_stream.set_column(3); // after an echo the stream did not see
+        EXPECT_EQ(pcdialoge::output_stream.column(), 9u);
+        pcdialoge::output_stream.flush();
+        pcdialoge::output_stream.set_column(3); // after an echo the stream did not see
         out << "ab";
-        EXPECT_EQ(console::output_stream.column(), 5u);
+        EXPECT_EQ(pcdialoge::output_stream.column(), 5u);
     }
 }
 
@@ -149,10 +149,10 @@ TEST_F(OutputTest, AControlByteMovesNoColumnAndATextLongerThanTheBufferIsCounted
 {
     auto& out = stream(false);
     out << "a\x07\x7f" "b";
-    EXPECT_EQ(console::output_stream.column(), 2u);
-    const std::string line(console::OutputStream::capacity + 10, 'x');
+    EXPECT_EQ(pcdialoge::output_stream.column(), 2u);
+    const std::string line(pcdialoge::OutputStream::capacity + 10, 'x');
     out << line.c_str();
-    EXPECT_EQ(console::output_stream.column(), 2u + line.size());
+    EXPECT_EQ(pcdialoge::output_stream.column(), 2u + line.size());
 }
 
 } // namespace

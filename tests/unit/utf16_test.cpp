@@ -9,7 +9,7 @@
 
 namespace {
 
-using console::utf16::Decoder;
+using pcdialoge::utf16::Decoder;
 
 std::string convert(const std::string& in, bool big_endian, std::size_t piece)
 {
@@ -77,7 +77,7 @@ TEST(Utf16, TheSizeOfUtf8TextInUtf16)
     const std::pair<std::string, std::size_t> sizes[] = {
         {"", 0}, {"a", 2}, {"\xc3\xbc", 2}, {"\xe2\x82\xac", 2}, {"\xf0\x9f\x98\x80", 4}, {"ab\xc3\xbc", 6}};
     for (const auto& [text, size] : sizes)
-        EXPECT_EQ(console::utf16::size_in_utf16(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
+        EXPECT_EQ(pcdialoge::utf16::size_in_utf16(reinterpret_cast<const unsigned char*>(text.data()), text.size()),
                   size)
             << testing::PrintToString(text);
 }

@@ -31,8 +31,8 @@ TEST_F(AtAConsole, KeyModeIsEnteredAtTheFirstKeyAndTheOwnModesComeBack)
     EXPECT_EQ(key(), 'n');
     EXPECT_EQ(console_.mode & key_input_off, 0u); // Ctrl-C is a key, the console echoes nothing
     EXPECT_EQ(console_.mode & ENABLE_MOUSE_INPUT, console_.own_mode & ENABLE_MOUSE_INPUT);
-    console::terminal::restore();
-    console::terminal::restore();
+    pcdialoge::terminal::restore();
+    pcdialoge::terminal::restore();
     EXPECT_EQ(console_.mode, console_.own_mode);
 }
 
@@ -45,7 +45,7 @@ TEST_F(AtAConsole, TheConsolesControlEventsRestoreExceptCtrlCInKeyMode)
     EXPECT_EQ(console_.mode & key_input_off, 0u);
     EXPECT_FALSE(console_.handler(CTRL_BREAK_EVENT)); // the console ends the program, modes back first
     EXPECT_EQ(console_.mode, console_.own_mode);
-    console::terminal::enter_key_mode(); // the program is ending: key mode stays off
+    pcdialoge::terminal::enter_key_mode(); // the program is ending: key mode stays off
     EXPECT_EQ(console_.mode, console_.own_mode);
 }
 
@@ -120,9 +120,9 @@ TEST_F(AtAConsole, OutputReachesTheConsoleAtOnceInUtf16)
 
 TEST_F(AtAConsole, ACharacterCutBetweenTwoWritesWaitsForItsRest)
 {
-    console::sys::write_all(1, "Dr\xc3", 3);
+    pcdialoge::sys::write_all(1, "Dr\xc3", 3);
     EXPECT_EQ(console_.shown, L"Dr");
-    console::sys::write_all(1, "\xbc" "cken", 5);
+    pcdialoge::sys::write_all(1, "\xbc" "cken", 5);
     EXPECT_EQ(console_.shown, L"Dr\u00fccken");
 }
 
@@ -131,13 +131,13 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
     console_.lines = {L"7 2\r\n", L"\u00fc\r\n", L"\x1a\r\n"};
     std::uint32_t a = 0, b = 0;
     unsigned char c = 0;
-    ASSERT_TRUE(console::input_stream.read_number(a));
-    ASSERT_TRUE(console::input_stream.read_number(b));
+    ASSERT_TRUE(pcdialoge::input_stream.read_number(a));
+    ASSERT_TRUE(pcdialoge::input_stream.read_number(b));
     EXPECT_EQ(a, 7u);
     EXPECT_EQ(b, 2u);
-    ASSERT_TRUE(console::input_stream.read_character(c));
+    ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
     EXPECT_EQ(c, 129); // ü, one typed character
-    EXPECT_FALSE(console::input_stream.read_number(a));
+    EXPECT_FALSE(pcdialoge::input_stream.read_number(a));
 }
 
 TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
@@ -147,7 +147,7 @@ TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
     console_.events = {fake::key(VK_RETURN, L'\r', 0, 1, false), fake::other_event(FOCUS_EVENT),
                        fake::key('X', L'x'), fake::key('Y', L'y')};
     console_.shown = L"Noch einmal? (j/n): ";
-    console::window::hold_if_alone(1);
+    pcdialoge::window::hold_if_alone(1);
     EXPECT_EQ(console_.title, L"quotient \u2013 beendet mit Status 1. Eine Taste schlie\u00dft das Fenster.");
     EXPECT_EQ(console_.events.size(), 1u); // the release, the focus and the key x
     EXPECT_EQ(console_.shown, L"Noch einmal? (j/n): "); // the screen shows nothing more
@@ -166,7 +166,7 @@ TEST_F(AtAConsole, TheEndOfInputIsHeldWithItsStatus)
 TEST_F(AtAConsole, StartedFromAShellTheWindowIsTheShells)
 {
     console_.events = {fake::key('X', L'x')};
-    console::window::hold_if_alone(0);
+    pcdialoge::window::hold_if_alone(0);
     EXPECT_EQ(console_.title, L"");
     EXPECT_EQ(console_.events.size(), 1u);
 }
@@ -177,7 +177,7 @@ TEST(RedirectedInput, NoConsoleToHold)
     c.input_is_console = false;
     c.processes = 1;
     fake::Installed installed(c);
-    console::window::hold_if_alone(0);
+    pcdialoge::window::hold_if_alone(0);
     EXPECT_EQ(c.title, L"");
 }
 
@@ -188,7 +188,7 @@ TEST(RedirectedOutput, IsTheLinuxBytesHeldUntilFlushed)
     fake::Installed installed(c);
     console::cout << "Dr\u00fccken\n" << std::int32_t{-2147483647 - 1};
     EXPECT_EQ(c.written, "");
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(c.written, "Dr\xc3\xbc" "cken\r\n-2147483648");
     EXPECT_EQ(c.shown, L"");
 }
@@ -203,7 +203,7 @@ TEST(RedirectedOutput, AReaderThatHasGoneEndsTheProgramWithStatus141)
         c.write_error = error;
         fake::Installed installed(c);
         console::cout << "lost";
-        EXPECT_EXIT(console::output_stream.flush(), testing::ExitedWithCode(141), "");
+        EXPECT_EXIT(pcdialoge::output_stream.flush(), testing::ExitedWithCode(141), "");
     }
 }
 
@@ -214,10 +214,10 @@ TEST(RedirectedOutput, AFullDiskDropsWhatItRefuses)
     c.write_error = ERROR_DISK_FULL;
     fake::Installed installed(c);
     console::cout << "lost";
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     c.write_error = 0;
     console::cout << "kept";
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(c.written, "kept");
 }
 
@@ -241,8 +241,8 @@ TEST(RedirectedInput, AFileIsLeftAtTheFirstByteNotUsedAndAMarkSaysHowToReadIt)
         console.piped = {c.input};
         fake::Installed installed(console);
         {
-            unsigned char buffer[console::InputStream::capacity] = {};
-            console::InputStream in(console::sys::standard_input, buffer);
+            unsigned char buffer[pcdialoge::InputStream::capacity] = {};
+            pcdialoge::InputStream in(pcdialoge::sys::standard_input, buffer);
             std::uint32_t v = 0;
             ASSERT_TRUE(in.read_number(v));
             EXPECT_EQ(v, 150u);
@@ -260,7 +260,7 @@ TEST(PipedKeys, EachByteIsOneKeyEchoedIntoTheOutput)
     const int expected[] = {27, '[', 'A', 13, 0xc3, 0xbc};
     for (int code : expected)
         EXPECT_EQ(console::getche(), code);
-    console::output_stream.flush();
+    pcdialoge::output_stream.flush();
     EXPECT_EQ(c.written, "\xe2\x86\x90[A\r\xe2\x94\x9c\xe2\x95\x9d");
 }
 

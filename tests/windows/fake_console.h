@@ -216,16 +216,16 @@ inline DWORD WINAPI get_module_file_name(HMODULE, LPWSTR name, DWORD size)
 
 inline void fresh_start()
 {
-    console::fresh_start();
+    pcdialoge::fresh_start();
 }
 
 // Points the seam at a Console for as long as it lives, and starts the layer afresh.
 class Installed {
 public:
-    explicit Installed(Console& c) : saved_(console::sys::calls)
+    explicit Installed(Console& c) : saved_(pcdialoge::sys::calls)
     {
         current = &c;
-        console::sys::calls = {
+        pcdialoge::sys::calls = {
             .get_std_handle = get_std_handle,
             .get_console_mode = get_console_mode,
             .set_console_mode = set_console_mode,
@@ -246,19 +246,19 @@ public:
             .set_console_title = set_console_title,
             .get_module_file_name = get_module_file_name,
         };
-        console::fresh_start();
+        pcdialoge::fresh_start();
     }
     ~Installed()
     {
-        console::fresh_start();
-        console::sys::calls = saved_;
+        pcdialoge::fresh_start();
+        pcdialoge::sys::calls = saved_;
         current = nullptr;
     }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 
 private:
-    console::sys::Calls saved_;
+    pcdialoge::sys::Calls saved_;
 };
 
 // A key-down event.
