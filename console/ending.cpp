@@ -1,5 +1,6 @@
 #include "console/ending.h"
 
+#include "console/keyboard.h"
 #include "console/layer_state.h"
 #include "console/terminal.h"
 
@@ -18,7 +19,11 @@ void end_for_want_of_input()
 // Return from main and exit both end here, whatever the program did. The
 // status is the layer's own end's, else 0: exit's status is not to be seen.
 static struct AtTheEnd {
-    ~AtTheEnd() { terminal::finish(layer_state.end_status); }
+    ~AtTheEnd()
+    {
+        keyboard::drain();
+        terminal::finish(layer_state.end_status);
+    }
 } at_the_end;
 
 } // namespace pcdialoge

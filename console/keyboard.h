@@ -16,4 +16,9 @@ pc_keys::Key read_key();
 // Echoes a code at the keyboard's screen, at the cursor that output and echo share.
 void echo(unsigned char code);
 
+// At the end: reads what remains of a key sequence or a paste begun, and
+// drops it, so that none of its bytes is left for whoever reads next; each
+// byte is waited for no longer than the Escape pause.
+void drain();
+
 } // namespace pcdialoge::keyboard

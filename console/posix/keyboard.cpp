@@ -60,7 +60,7 @@ pc_keys::Key read_key()
     pc_keys::Key key = {};
     while (!keys.take(key)) {
         // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        if (keys.in_key() && !sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
+        if (keys.in_key() && !sys::wait_readable(STDIN_FILENO, keys.patience_ms())) {
             keys.pause();
             continue;
         }
@@ -75,19 +75,38 @@ pc_keys::Key read_key()
     return key;
 }
 
+void drain()
+{
+    if (!state.terminal.active)
+        return; // no key mode, no key begun
+    KeySequences& keys = state.keys;
+    pc_keys::Key dropped = {};
+    while (keys.take(dropped)) {
+    }
+    while (keys.unfinished() && sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
+        const int byte = read_byte();
+        if (byte < 0)
+            return;
+        keys.feed(static_cast<unsigned char>(byte));
+        while (keys.take(dropped)) {
+        }
+    }
+}
+
 void echo(unsigned char code)
 {
     // Straight to the terminal the keys come from, not through cout: the
     // echo is the screen's, wherever standard output goes. The screen's
-    // column is cout's when cout writes to that screen, else the echo's own.
-    EchoState& e = state.echo;
-    const Echo shown = echo_of(code, e.shares_output ? output_stream.column() : e.column, true);
+    // column is cout's when cout writes to that screen; else it is not known
+    // here (cout's text may reach the screen through a pipe, and what stood
+    // on the line before is the terminal's), and the terminal itself stops
+    // a backspace at the start of the line.
+    const EchoState& e = state.echo;
+    const Echo shown = echo_of(code, e.shares_output ? output_stream.column() : unknown_column, true);
     if (e.fd >= 0)
         sys::write_all(e.fd, shown.bytes, shown.count);
     if (e.shares_output)
         output_stream.set_column(shown.column);
-    else
-        e.column = shown.column;
 }
 
 } // namespace pcdialoge::keyboard
