@@ -102,7 +102,8 @@ bool KeySequences::step(unsigned char byte)
     case State::mouse: return step_mouse(byte);
     case State::string_start: return step_string_start(byte);
     case State::string: return step_string(byte);
-    case State::string_escape: return step_string_escape(byte);
+    case State::string_escape:
+    case State::string_escape_late: return step_string_escape(byte);
     }
     return true;
 }
@@ -264,11 +265,16 @@ bool KeySequences::step_string(unsigned char byte)
     return true;
 }
 
-// An Escape in a string that is not its end ends it, and begins the next key.
+// An Escape in a string that is not its end ends it, and begins the next
+// key: Escape alone when the Escape pause came between.
 bool KeySequences::step_string_escape(unsigned char byte)
 {
     if (byte == '\\')
         return finish_report();
+    if (state_ == State::string_escape_late) {
+        finish(single(27));
+        return false;
+    }
     state_ = State::escape;
     return step_escape(byte);
 }
@@ -298,7 +304,6 @@ bool KeySequences::step_parameters(unsigned char byte)
     } else if (byte == ';') {
         param_count_ = param_count_ == 0 ? 2 : param_count_ + 1;
         params_[1] = 0;
-        foreign_ = foreign_ || param_count_ > 2;
     } else if (byte == '[' && state_ == State::csi && param_count_ == 0 && !foreign_) {
         state_ = State::linux_function;
     } else if (byte >= 0x3c && byte <= 0x3f && state_ == State::csi && param_count_ == 0 && !foreign_) {
@@ -330,6 +335,8 @@ bool KeySequences::is_report(unsigned char final_byte) const
         return true;
     if (intermediate_ != 0)
         return intermediate_ == '$' && final_byte == 'y';
+    if (foreign_)
+        return false;
     switch (final_byte) {
     case 'I': case 'O': return param_count_ == 0;
     case 'R': return param_count_ == 2 && !(params_[0] == 1 && params_[1] >= 2 && params_[1] <= 16);
@@ -343,7 +350,7 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
 {
     if (state_ == State::csi && is_report(final_byte))
         return finish_report();
-    if (foreign_)
+    if (foreign_ || param_count_ > 2)
         return finish(unlisted);
     if (state_ == State::csi && final_byte == 'M' && param_count_ == 0) {
         state_ = State::mouse;
@@ -385,7 +392,7 @@ int KeySequences::patience_ms() const
     case State::mouse:
     case State::string_start:
     case State::string:
-    case State::string_escape:
+    case State::string_escape_late:
         return report_timeout_ms;
     default:
         return sequence_timeout_ms;
@@ -418,9 +425,13 @@ void KeySequences::pause()
         else
             finish(unlisted);
         return;
+    case State::string_escape:
+        // The end of the string may still follow; else the Escape is alone.
+        state_ = State::string_escape_late;
+        return;
     case State::mouse:
     case State::string:
-    case State::string_escape:
+    case State::string_escape_late:
         finish_report(); // a report cut short: its bytes are dropped
         return;
     default:

@@ -27,7 +27,8 @@ public:
     // keys it completed before still wait to be taken (a byte completes two
     // at the most, so the queue of ready keys never overflows).
     bool feed(unsigned char byte);
-    // No byte came in time: completes the key begun, if any.
+    // No byte came within patience_ms: completes the key begun, if any, or
+    // (after an Escape in a string) tells that the Escape pause has passed.
     void pause();
     // Tells whether a key has been begun and waits for more bytes.
     bool in_key() const { return state_ != State::idle; }
@@ -43,7 +44,7 @@ public:
 private:
     enum class State : unsigned char {
         idle, escape, csi, ss3, linux_function, utf8, escape_utf8,
-        mouse, string_start, string, string_escape,
+        mouse, string_start, string, string_escape, string_escape_late,
     };
 
     // Each step takes a byte in one state; false when the byte ended the key
@@ -70,8 +71,8 @@ private:
     pc_keys::Key ready_[2] = {};
     unsigned ready_count_ = 0;
     // Control sequence: its first and last parameters, their count, its
-    // private marker and intermediate byte (0 for none), and whether it holds
-    // bytes that no key's sequence has.
+    // private marker and last intermediate byte (0 for none), and whether it
+    // holds bytes that are neither digits nor separators.
     unsigned params_[2] = {0, 0};
     unsigned param_count_ = 0;
     unsigned char marker_ = 0;

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Feeds the parts to a decoder with a wait that times out after each part,
-// and returns every code the keys give, in order.
+// Feeds the parts to a decoder with a pause after each part longer than any
+// wait, and returns every code the keys give, in order.
 std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
 {
     pcdialoge::KeySequences keys(erase);
@@ -26,9 +26,9 @@ std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
             keys.feed(byte);
             take_all();
         }
-        keys.pause();
+        while (keys.in_key()) // a pause longer than any wait
+            keys.pause();
         take_all();
-        EXPECT_FALSE(keys.in_key());
     }
     return codes;
 }
@@ -362,7 +362,7 @@ TEST(KeyDecoder, SequencesAndStringsBegunWaitLongerThanEscape)
         {"\xc3", pcdialoge::sequence_timeout_ms},    {"\x1b[", pcdialoge::report_timeout_ms},
         {"\x1b[1;", pcdialoge::report_timeout_ms},   {"\x1b[M ", pcdialoge::report_timeout_ms},
         {"\x1b[[", pcdialoge::report_timeout_ms},    {"\x1bP", pcdialoge::report_timeout_ms},
-        {"\x1b]1", pcdialoge::report_timeout_ms},    {"\x1b]1\x1b", pcdialoge::report_timeout_ms},
+        {"\x1b]1", pcdialoge::report_timeout_ms},    {"\x1b]1\x1b", pcdialoge::sequence_timeout_ms},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.begun)));

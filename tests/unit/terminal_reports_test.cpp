@@ -131,6 +131,21 @@ TEST_F(TerminalReports, AStringWaitsASecondForItsNextByteAndNoLonger)
     EXPECT_EQ(codes_until_x(), (std::vector<int>{'n', 'x'})); // past the bound, the string was none
 }
 
+TEST_F(TerminalReports, AnEscapeInAStringIsItsEndOrAKeyOfItsOwn)
+{
+    for (int gap : {20, 60, 200}) {
+        SCOPED_TRACE(testing::Message() << gap << " ms after the Escape");
+        system_.gap_ms = gap;
+        system_.chunks = {"\x1b]11;rgb:0000/0000/0000\x1b", "\\x"}; // ST, split
+        EXPECT_EQ(codes_until_x(), (std::vector<int>{'x'}));
+        system_.chunks = {"\x1b]11;rgb:0000/0000/0000\x1b", "ux"}; // the string was none
+        if (gap < pcdialoge::sequence_timeout_ms)
+            EXPECT_EQ(codes_until_x(), (std::vector<int>{0, 22, 'x'})); // Alt-U
+        else
+            EXPECT_EQ(codes_until_x(), (std::vector<int>{27, 'u', 'x'}));
+    }
+}
+
 TEST_F(TerminalReports, AltKeysThatBeginAStringAreKeysWhateverTheTimeToTheNext)
 {
     for (int gap : {0, 20, 60, 200, pcdialoge::report_timeout_ms + 1}) {
