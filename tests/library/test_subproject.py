@@ -106,8 +106,11 @@ class AsADependency(unittest.TestCase):
                 self.assertFalse(os.path.exists(os.path.join(consumer.build, "CPackConfig.cmake")))
 
     def test_the_install_and_the_programs_when_asked_for(self):
+        # Statically linked, too, where no sanitizer's runtime is linked (it cannot be, statically).
+        static = "-fsanitize" not in " ".join(compiler()[2])
         consumer = Consumer(os.path.join(self.scratch.name, "asked"), "subdirectory",
-                            ["-DPCDIALOGE_SOURCE=" + SOURCE, "-DPCDIALOGE_INSTALL=ON", "-DPCDIALOGE_PROGRAMS=ON"])
+                            ["-DPCDIALOGE_SOURCE=" + SOURCE, "-DPCDIALOGE_INSTALL=ON", "-DPCDIALOGE_PROGRAMS=ON",
+                             "-DPCDIALOGE_STATIC=%s" % ("ON" if static else "OFF")])
         self.assertEqual(consumer.tests(), ["own_runs"])
         installed = consumer.installed()
         for part in ["bin/own", "include/pcdialoge/console/console.h", "lib/libpcdialoge.a",
@@ -116,6 +119,9 @@ class AsADependency(unittest.TestCase):
         done = subprocess.run([os.path.join(consumer.prefix, "bin", "limit")], input=b"150\n", capture_output=True,
                               check=False)
         self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
+        if static:
+            headers = run(["readelf", "--program-headers", os.path.join(consumer.prefix, "bin", "limit")]).stdout
+            self.assertNotIn(b"INTERP", headers)  # no dynamic loader to start it
         # What it installed of the library is a package of its own.
         packaged = Consumer(os.path.join(self.scratch.name, "packaged"), "package",
                             ["-DCMAKE_PREFIX_PATH=" + consumer.prefix])
