@@ -239,8 +239,9 @@ std::vector<Contender> start_up_contenders()
         all.push_back({"C program, static", "baseline_limit_static", 0});
         all.push_back({"limit, static", "limit_static", 0});
     }
+    // The dynamic C program's floor is the static one, where there is one.
     const std::size_t floor = all.size();
-    all.push_back({"C program", "baseline_limit", floor});
+    all.push_back({"C program", "baseline_limit", 0});
     all.push_back({"limit", "limit", floor});
     return all;
 }
