@@ -211,7 +211,7 @@ bool KeySequences::step_mouse(unsigned char byte)
     return true;
 }
 
-// The alt key that ESC and a string's introducer are when they begin no string.
+// The Alt key that ESC and a string's introducer are when they begin no string.
 pc_keys::Key KeySequences::alt_with_introducer() const
 {
     const unsigned char scan = pc_keys::alt_scan(introducer_);
@@ -415,7 +415,7 @@ void KeySequences::pause()
         finish(single('?'));
         return;
     case State::string_start:
-        // ESC P and nothing after it in time: Alt with P, as typed.
+        // ESC P and nothing after it within the bound: Alt with P, as typed.
         finish(alt_with_introducer());
         return;
     case State::csi:
