@@ -45,6 +45,17 @@ const Report reports[] = {
     {"paste ends", "\x1b[201~"},
 };
 
+// The codes getche gives until it gives x.
+std::vector<int> codes_until_x()
+{
+    std::vector<int> codes;
+    for (int code = 0; code != 'x' && codes.size() < 100;) {
+        code = console::getche();
+        codes.push_back(code);
+    }
+    return codes;
+}
+
 class TerminalReports : public testing::Test {
 protected:
     void SetUp() override
@@ -54,17 +65,6 @@ protected:
         system_.settings.c_cc[VERASE] = 127;
     }
     void TearDown() override { pcdialoge::terminal::restore(); }
-
-    // The codes getche gives until it gives x.
-    std::vector<int> codes_until_x()
-    {
-        std::vector<int> codes;
-        for (int code = 0; code != 'x' && codes.size() < 100;) {
-            code = console::getche();
-            codes.push_back(code);
-        }
-        return codes;
-    }
 
     // What the terminal still holds for whoever reads next.
     std::string left() const
@@ -107,12 +107,7 @@ TEST(TerminalReportsTable, EachReportWholeAndSplitAtEveryByteIsNoKey)
                     if (*before)
                         expected.push_back('n');
                     expected.push_back('x');
-                    std::vector<int> codes;
-                    for (int code = 0; code != 'x' && codes.size() < 100;) {
-                        code = console::getche();
-                        codes.push_back(code);
-                    }
-                    EXPECT_EQ(codes, expected);
+                    EXPECT_EQ(codes_until_x(), expected);
                     pcdialoge::terminal::restore();
                 }
             }
