@@ -74,6 +74,12 @@ extern Input cin;
 // end of the input ends the program with status 1.
 int getche();
 
+// Writes out what cout holds and gives the terminal its own line mode back,
+// with its echo and editing, until the next getche: for a child process
+// (std::system) that is to find the terminal as the program found it. Keys
+// typed ahead stay, in order. Elsewhere (a pipe, a file) it only writes out.
+void leave_key_mode();
+
 // Ends the process with status (0-255). It is the C library's own exit, so
 // that `exit` means one function whatever else a program includes: on the way
 // out, what cout holds is written out and the terminal gets its settings back.

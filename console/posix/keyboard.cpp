@@ -58,6 +58,7 @@ pc_keys::Key read_key()
 {
     KeySequences& keys = state.keys;
     pc_keys::Key key = {};
+    terminal::wait_for_key(true);
     while (!keys.take(key)) {
         // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
         if (keys.in_key() && !sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
@@ -72,7 +73,27 @@ pc_keys::Key read_key()
         else
             end_for_want_of_input();
     }
+    terminal::wait_for_key(false);
     return key;
+}
+
+void leave_key_mode()
+{
+    if (state.keys.in_key())
+        state.keys.pause();
+    terminal::enter_line_mode();
+}
+
+std::size_t read_line(void* buf, std::size_t n)
+{
+    leave_key_mode();
+    const std::size_t got = sys::read(STDIN_FILENO, buf, n);
+    // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
+    if (got > 0 && static_cast<const char*>(buf)[got - 1] == '\n') {
+        output_stream.set_column(0);
+        state.echo.column = 0;
+    }
+    return got;
 }
 
 void echo(unsigned char code)

@@ -10,13 +10,23 @@ namespace pcdialoge {
 
 struct TerminalState {
     // Read by the signal handlers; the settings are written before any
-    // handler is installed.
-    volatile std::sig_atomic_t wanted = 0; // between entering key mode and the end
-    volatile std::sig_atomic_t active = 0; // key mode is on the terminal now
-    bool looked = false;                   // standard input was looked at
-    bool at_terminal = false;              // standard input is a terminal
-    termios own_settings = {};             // the terminal's, put back at the end
+    // handler is installed, and after that only by the handler of SIGCONT.
+    volatile std::sig_atomic_t keys = 0;    // key mode is the mode wanted: from a key read to a line read
+    volatile std::sig_atomic_t active = 0;  // key mode is on the terminal now
+    volatile std::sig_atomic_t waiting = 0; // a key read waits for its key now
+    volatile std::sig_atomic_t over = 0;    // the settings are back for good: the program ends
+    bool looked = false;                    // standard input was looked at
+    bool at_terminal = false;               // standard input is a terminal
+    termios own_settings = {}; // the terminal's, from the start or the last continue: line mode, and the end's
     termios key_settings = {};
+};
+
+// The signals the layer took over when it installed its handlers, and the
+// program's own actions behind them.
+struct SignalState {
+    enum class Taken : unsigned char { no, default_action, program_handler };
+    Taken taken[NSIG] = {};
+    struct sigaction program[NSIG] = {};
 };
 
 // Where the echo goes, and the column of the screen it goes to.
@@ -28,6 +38,7 @@ struct EchoState {
 
 struct State {
     TerminalState terminal;
+    SignalState signals;
     KeySequences keys;
     EchoState echo;
 };
