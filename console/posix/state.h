@@ -4,6 +4,7 @@
 #include "console/key_sequences.h"
 
 #include <csignal>
+#include <cstddef>
 #include <termios.h>
 
 namespace pcdialoge {
@@ -36,8 +37,18 @@ struct EchoState {
     unsigned column = 0;           // the screen's column, when cout does not write there
 };
 
+// Keys typed ahead in key mode reach the terminal's line mode as one piece
+// with the line before them; what follows the line's end is kept here for
+// the key reads after it (at most what a terminal holds).
+struct TypedAhead {
+    unsigned char bytes[4096] = {};
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
 struct State {
     TerminalState terminal;
+    TypedAhead typed_ahead;
     SignalState signals;
     KeySequences keys;
     EchoState echo;

@@ -64,6 +64,21 @@ TEST_F(Modes, ALineIsReadInTheTerminalsOwnLineModeAndTheNextKeyInKeyMode)
     EXPECT_EQ(system_.written[0], "1x"); // the keys' echo; the line's is the terminal's own
 }
 
+TEST_F(Modes, KeysTypedAheadOfTheLineInKeyModeStayForTheKeysAfterIt)
+{
+    // Typed in key mode, the line and the keys after it reach the line mode
+    // in one piece: the line is cin's, the keys the next key reads'.
+    system_.chunks = {"1", "25\rxy", "3\n"};
+    EXPECT_EQ(console::getche(), '1');
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(number, 25);
+    EXPECT_EQ(console::getche(), 'x');
+    EXPECT_EQ(console::getche(), 'y');
+    console::cin >> number;
+    EXPECT_EQ(number, 3);
+}
+
 TEST_F(Modes, ALineReadBeforeAnyKeyLeavesTheTerminalAlone)
 {
     system_.chunks = {"7\n"};
