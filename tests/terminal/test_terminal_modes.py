@@ -82,6 +82,29 @@ class TerminalModes(unittest.TestCase):
                 self.assertEqual(session.report(), "exit 0")
                 self.assertEqual(session.settings(), session.before)
 
+    def test_a_setting_changed_while_stopped_stays_at_the_continue_and_at_the_end(self):
+        # As `stty intr ^A` in a shell that puts nothing back itself (dash -i -m),
+        # after a stop the program could catch and after one it could not.
+        for stop in (signal.SIGTSTP, signal.SIGSTOP):
+            with self.subTest(stop=stop.name):
+                session = self.start("compass")
+                os.kill(session.pid, stop)
+                self.assertEqual(session.report(), "stopped %d" % stop)
+                changed = list(session.line_mode)
+                changed[6] = list(changed[6])
+                changed[6][termios.VINTR] = b"\x01"
+                termios.tcsetattr(session.slave, termios.TCSANOW, changed)
+                after_the_change = session.settings()
+                os.kill(session.pid, signal.SIGCONT)
+                self.assertEqual(session.report(), "continued")
+                session.wait_for_key_mode()
+                self.assertEqual(termios.tcgetattr(session.slave)[6][termios.VINTR], b"\x01")
+                session.type(b"n")
+                session.wait_for_output(b"Ihre Position ist 10, 9")
+                session.type(b"\r")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertEqual(session.settings(), after_the_change)
+
     def test_standard_input_left_non_blocking(self):
         for name in KEY_PROGRAMS:
             with self.subTest(program=name):
