@@ -18,6 +18,10 @@ ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, 
               signal.SIGXFSZ, signal.SIGPWR, signal.SIGSYS, signal.SIGSTKFLT, signal.SIGIO, signal.SIGSEGV,
               signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP, signal.SIGRTMIN,
               signal.SIGRTMIN + 5, signal.SIGRTMAX)
+# Built with AddressSanitizer, a program has the sanitizer's own handlers of
+# these: the console restores the terminal and calls them, and the sanitizer
+# reports and ends the program with its status 1.
+SANITIZER_HANDLES = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) if os.environ.get("SANITIZED") == "1" else ()
 
 
 class TerminalModes(unittest.TestCase):
@@ -53,7 +57,7 @@ class TerminalModes(unittest.TestCase):
                 with self.subTest(program=name, signal=signal.strsignal(sig)):
                     session = self.start(name)
                     os.kill(session.pid, sig)
-                    self.assertEqual(session.report(), "signal %d" % sig)
+                    self.assertEqual(session.report(), "exit 1" if sig in SANITIZER_HANDLES else "signal %d" % sig)
                     self.assertEqual(session.settings(), session.before)
 
     def test_a_write_beyond_the_file_size_limit_restores_the_terminal(self):
