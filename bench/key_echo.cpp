@@ -4,6 +4,9 @@
 // Each contender runs at a pty of its own, in a session of its own; a key is
 // sent only once the prompt before it is back, so that every figure is one
 // key's way through the terminal and the program. Prints medians and ratios.
+//
+//   key_echo                 compass against the C echo loop
+//   key_echo other/compass   and another build of compass beside them
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -104,24 +107,30 @@ double median(std::vector<double> v)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     constexpr int rounds = 5, keys = 400;
-    const std::string floor = BENCH_DIR "/baseline_echo", compass = PROGRAM_DIR "/compass";
-    std::vector<double> floor_all, compass_all;
+    std::vector<std::string> contenders = {BENCH_DIR "/baseline_echo", PROGRAM_DIR "/compass"};
+    if (argc > 1)
+        contenders.push_back(argv[1]);
+    // In alternation, so that the machine's noise falls on all alike.
+    std::vector<std::vector<double>> all(contenders.size());
     for (int r = 0; r < rounds; ++r) {
-        const std::vector<double> f = echoes(floor, keys), c = echoes(compass, keys);
-        floor_all.insert(floor_all.end(), f.begin(), f.end());
-        compass_all.insert(compass_all.end(), c.begin(), c.end());
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            const std::vector<double> got = echoes(contenders[c], keys);
+            all[c].insert(all[c].end(), got.begin(), got.end());
+        }
     }
-    if (floor_all.size() != rounds * keys || compass_all.size() != rounds * keys) {
-        std::printf("a contender did not echo every key\n");
-        return 1;
-    }
-    const double f = median(floor_all), c = median(compass_all);
     std::printf("key echo at a pty, from the key written to its echo read back, median of %d keys:\n",
                 rounds * keys);
-    std::printf("  C echo loop                     %8.1f us   1.00x\n", f * 1e6);
-    std::printf("  compass                         %8.1f us   %.2fx\n", c * 1e6, c / f);
+    const double floor = median(all[0]);
+    for (std::size_t c = 0; c < contenders.size(); ++c) {
+        if (all[c].size() != static_cast<std::size_t>(rounds * keys)) {
+            std::printf("%s did not echo every key\n", contenders[c].c_str());
+            return 1;
+        }
+        const char* name = c == 0 ? "C echo loop" : c == 1 ? "compass" : argv[1];
+        std::printf("  %-30s %8.1f us   %.2fx\n", name, median(all[c]) * 1e6, median(all[c]) / floor);
+    }
     return 0;
 }
