@@ -110,9 +110,9 @@ static std::size_t keep_what_follows_the_line(unsigned char* bytes, std::size_t 
         return got;
     TypedAhead& ahead = state.typed_ahead;
     const std::size_t rest = got - line - 1;
-    const std::size_t room = sizeof ahead.bytes - ahead.to;
-    std::memcpy(ahead.bytes + ahead.to, bytes + line + 1, rest < room ? rest : room);
-    ahead.to += rest < room ? rest : room;
+    std::memcpy(ahead.bytes, bytes + line + 1, rest);
+    ahead.from = 0;
+    ahead.to = rest;
     return line + 1;
 }
 
@@ -137,7 +137,9 @@ std::size_t read_line(void* buf, std::size_t n)
     unsigned char* const bytes = static_cast<unsigned char*>(buf);
     if (const std::size_t taken = take_typed_ahead(bytes, n))
         return taken;
-    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, buf, n));
+    // No more than a terminal holds, so that all after the line has room.
+    const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
+    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, buf, most));
     // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
     if (got > 0 && static_cast<const char*>(buf)[got - 1] == '\n') {
         output_stream.set_column(0);
