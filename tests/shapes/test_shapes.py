@@ -101,9 +101,8 @@ class AtAPty(unittest.TestCase):
 
 class OnTheScreen(unittest.TestCase):
     def test_a_typed_number_edited_with_backspace_and_ctrl_u_shows_as_it_reads(self):
-        screen = Screen(None, line="%s; echo $? > %s; exec sleep 600" % (shlex.quote(shape("menu")), "status"))
+        screen = Screen(None, line="%s; exec sleep 600" % shlex.quote(shape("menu")))
         self.addCleanup(screen.close)
-        screen.status_file = os.path.join(screen.dir.name, "status")
         screen.wait(lambda: "Wahl:" in screen.text(), "the menu")
         screen.type("1")
         screen.wait(lambda: "Zahl:" in screen.text(), "the question")

@@ -257,13 +257,12 @@ TEST(RedirectedInput, AFileIsLeftAtTheFirstByteNotUsedAndAMarkSaysHowToReadIt)
         console.input_is_file = c.file;
         console.piped = {c.input};
         fake::Installed installed(console);
-        {
-            unsigned char buffer[pcdialoge::InputStream::capacity] = {};
-            pcdialoge::InputStream in(pcdialoge::sys::standard_input, buffer);
-            std::uint32_t v = 0;
-            ASSERT_TRUE(in.read_number(v));
-            EXPECT_EQ(v, 150u);
-        }
+        static unsigned char buffer[pcdialoge::InputStream::capacity];
+        pcdialoge::InputStream in(pcdialoge::sys::standard_input, buffer);
+        std::uint32_t v = 0;
+        ASSERT_TRUE(in.read_number(v));
+        EXPECT_EQ(v, 150u);
+        in.hand_back(); // as the end does
         EXPECT_EQ(console.offset, c.offset);
     }
 }
