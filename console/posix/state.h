@@ -22,11 +22,9 @@ struct TerminalState {
     termios key_settings = {};
 };
 
-// The signals the layer took over when it installed its handlers, and the
-// program's own actions behind them.
+// The program's own action of each signal, as it was when the layer
+// installed its handlers: those of its own handlers the layer calls.
 struct SignalState {
-    enum class Taken : unsigned char { no, default_action, program_handler };
-    Taken taken[NSIG] = {};
     struct sigaction program[NSIG] = {};
 };
 

@@ -116,9 +116,21 @@ static void read_settings_again()
 
 // ---- signals --------------------------------------------------------------
 
-using Taken = SignalState::Taken;
-
 static void on_stop_signal(int);
+
+static bool is_handler(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+}
+
+// Calls the handler as the system would have.
+static void call(const struct sigaction& program, int sig, siginfo_t* info, void* context)
+{
+    if (program.sa_flags & SA_SIGINFO)
+        program.sa_sigaction(sig, info, context);
+    else
+        program.sa_handler(sig);
+}
 
 static void on_fatal_signal(int sig)
 {
@@ -135,7 +147,6 @@ static void on_fatal_signal(int sig)
 // default action, which the layer takes over as it would have at the start.
 static void take_over_default(int sig)
 {
-    state.signals.taken[sig] = Taken::default_action;
     sys::set_handler(sig, sig == SIGTSTP ? on_stop_signal : on_fatal_signal);
 }
 
@@ -149,10 +160,7 @@ static void on_program_signal(int sig, siginfo_t* info, void* context)
     if (program.sa_flags & SA_RESETHAND)
         take_over_default(sig);
     errno = interrupted_errno;
-    if (program.sa_flags & SA_SIGINFO)
-        program.sa_sigaction(sig, info, context);
-    else
-        program.sa_handler(sig);
+    call(program, sig, info, context);
     const int handlers_errno = errno;
     if (state.terminal.waiting)
         take_up_key_mode();
@@ -180,28 +188,17 @@ static void on_continue_signal(int sig, siginfo_t* info, void* context)
             put_key_mode();
     }
     errno = saved_errno;
-    if (state.signals.taken[SIGCONT] == Taken::program_handler) {
-        const struct sigaction& program = state.signals.program[SIGCONT];
-        if (program.sa_flags & SA_SIGINFO)
-            program.sa_sigaction(sig, info, context);
-        else
-            program.sa_handler(sig);
-    }
-}
-
-static bool is_handler(const struct sigaction& action)
-{
-    return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+    if (is_handler(state.signals.program[SIGCONT]))
+        call(state.signals.program[SIGCONT], sig, info, context);
 }
 
 // The program's handler behind the layer's, with the program's mask and
 // flags, but for the reset, which the layer makes itself.
-static void wrap_program_handler(int sig, void (*wrapper)(int, siginfo_t*, void*))
+static void put_before_program_handler(int sig)
 {
     struct sigaction action = state.signals.program[sig];
-    action.sa_sigaction = wrapper;
+    action.sa_sigaction = on_program_signal;
     action.sa_flags = (action.sa_flags | SA_SIGINFO) & ~SA_RESETHAND;
-    state.signals.taken[sig] = Taken::program_handler;
     sys::set_action(sig, action);
 }
 
@@ -213,9 +210,8 @@ static void take_over(int sig, void (*at_default)(int))
     if (!sys::action_of(sig, program))
         return;
     if (is_handler(program)) {
-        wrap_program_handler(sig, on_program_signal);
+        put_before_program_handler(sig);
     } else if (program.sa_handler == SIG_DFL) {
-        state.signals.taken[sig] = Taken::default_action;
         sys::set_handler(sig, at_default);
     }
 }
@@ -243,8 +239,7 @@ static void install_handlers()
     }
     take_over(SIGTSTP, on_stop_signal);
     // A continue always reads the settings again, and then calls the program's own handler.
-    if (sys::action_of(SIGCONT, state.signals.program[SIGCONT]) && is_handler(state.signals.program[SIGCONT]))
-        state.signals.taken[SIGCONT] = Taken::program_handler;
+    sys::action_of(SIGCONT, state.signals.program[SIGCONT]);
     struct sigaction continued = {};
     continued.sa_sigaction = on_continue_signal;
     continued.sa_flags = SA_SIGINFO;
