@@ -93,13 +93,13 @@ static termios key_mode_of(termios settings)
     return settings;
 }
 
-// Settings whose modes are key mode's own were left by this program (a stop
-// it could not catch, in a shell that does not restore the terminal): they
-// are not the terminal's own.
+// Settings without line editing, echo and signal keys were left by this
+// program's key mode (a stop it could not catch, in a shell that does not
+// restore the terminal): no shell is used so, and they are not the
+// terminal's own.
 static bool is_key_mode(const termios& settings)
 {
-    const termios& key = state.terminal.key_settings;
-    return settings.c_lflag == key.c_lflag && settings.c_iflag == key.c_iflag;
+    return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;
 }
 
 // At a continue: what the terminal has now is its own from here on, key mode
