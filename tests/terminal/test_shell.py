@@ -117,6 +117,12 @@ class ShellThatPutsNothingBack(unittest.TestCase):
         screen.type("n")
         screen.wait(lambda: "Ihre Position ist 10, 9" in screen.text(), "the step north")
         screen.press("Enter")
+
+        def prompt_after_the_walk():
+            lines = screen.lines(history=True)
+            ends = [i for i, line in enumerate(lines) if line.startswith("Beenden")]
+            return ends and any(line.startswith("$") for line in lines[ends[-1] + 1:])
+        screen.wait(prompt_after_the_walk, "the prompt after the walk")
         screen.type("stty -g > after; echo done-after\n")
         screen.wait(lambda: "\ndone-after" in screen.text(), "the settings after the end")
         with open(os.path.join(folder.name, "changed")) as changed, open(os.path.join(folder.name, "after")) as after:
