@@ -229,8 +229,15 @@ static bool ends_the_process(int sig)
     }
 }
 
+// A sanitizer that ends the program on a report of its own, without a
+// signal (AddressSanitizer's heap overflow), calls its death callback before
+// it exits; with no sanitizer linked in there is none.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 static void install_handlers()
 {
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback(restore);
     // Real-time signals included; those the C library keeps for itself
     // refuse a handler, and that is all.
     for (int sig = 1; sig <= SIGRTMAX; ++sig) {

@@ -98,6 +98,14 @@ class AtAPty(unittest.TestCase):
             self.assertEqual(ending, "signal %d" % signal.SIGSEGV)
         self.assertEqual(session.settings(), session.before)
 
+    @unittest.skipUnless(SANITIZED, "a sanitizer finds the overflow")
+    def test_a_sanitizers_report_without_a_signal_restores_the_terminal(self):
+        session = self.start("overflow")
+        session.type(b"x")
+        self.assertEqual(session.report(), "exit 1")
+        self.assertIn(b"AddressSanitizer: heap-buffer-overflow", session.drain(0.5))
+        self.assertEqual(session.settings(), session.before)
+
 
 class OnTheScreen(unittest.TestCase):
     def test_a_typed_number_edited_with_backspace_and_ctrl_u_shows_as_it_reads(self):
