@@ -184,19 +184,27 @@ bool InputStream::find_held_end()
     }
 }
 
+// A line longer than the buffer, or UTF-16 text that must be read further,
+// cannot be held: it goes, to its end, and the key is the byte after it.
+int InputStream::drop_held_line(bool end_in_buffer)
+{
+    line_held_ = false;
+    pos_ = end_;
+    for (int c = 0; !end_in_buffer && c != '\n';) {
+        if ((c = get_byte()) < 0)
+            return -1;
+    }
+    return get_byte();
+}
+
 int InputStream::get_key_byte()
 {
     if (!line_held_)
         return get_byte();
-    if (!find_held_end()) {
-        // A line that fills the buffer, or UTF-16 text read further: what is
-        // held of it goes, and the keys come after it.
-        line_held_ = false;
-        pos_ = end_;
-        return get_byte();
-    }
-    if (held_end_ == end_ && (!read_behind() || held_end_ == end_))
-        return -1;
+    if (!find_held_end())
+        return drop_held_line(false);
+    if (held_end_ == end_ && !read_behind())
+        return at_end_ ? -1 : drop_held_line(true);
     // The key leaves the buffer; the held line moves up by its place.
     const unsigned char key = buf_[held_end_];
     std::memmove(buf_ + pos_ + 1, buf_ + pos_, held_end_ - pos_);

@@ -60,10 +60,18 @@ public:
     }
 
 private:
-    // Every extraction ends here: the rest of its line is held for the next one.
-    void hold_rest_of_line() { line_held_ = true; }
+    // Every extraction ends here: the rest of its line is held for the next
+    // one. Once the reads have passed the line that keys came from behind,
+    // the buffer is the file's bytes in order again.
+    void hold_rest_of_line()
+    {
+        line_held_ = true;
+        if (pos_ >= held_end_)
+            keys_past_line_ = false;
+    }
     bool read_behind();
     bool find_held_end();
+    int drop_held_line(bool end_in_buffer);
     unsigned char rest_of_typed_character(unsigned char lead);
     bool from_terminal();
     int peek();

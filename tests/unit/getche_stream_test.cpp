@@ -95,6 +95,14 @@ TEST_F(GetcheFromAStream, AfterANumberTheRestOfItsLineStaysForCinAndKeysComeFrom
     }
 }
 
+TEST_F(GetcheFromAStream, ALineLongerThanTheBufferGoesWholeAndTheKeyIsTheNextLines)
+{
+    system_.chunks = {"5 " + std::string(pcdialoge::InputStream::capacity + 100, 'x') + "\nk"};
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(console::getche(), 'k');
+}
+
 TEST_F(GetcheFromAStream, NoLineAfterTheNumberIsTheEndOfInput)
 {
     system_.chunks = {"5 6\n"};
@@ -113,4 +121,19 @@ TEST_F(GetcheFromAStream, AFileIsHandedBackAfterTheKeysTaken)
     EXPECT_EQ(console::getche(), 'a');
     pcdialoge::input_stream.hand_back();
     EXPECT_EQ(system_.offset, 5); // at "b\ncd"
+}
+
+TEST_F(GetcheFromAStream, AFileIsHandedBackInOrderOnceCinHasPassedTheHeldLine)
+{
+    // A key, then a line typed after it, as at a terminal: the first byte
+    // not used is the line feed after 6.
+    system_.seekable = true;
+    system_.chunks = {"5\na6\n7 rest"};
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(console::getche(), 'a');
+    console::cin >> number;
+    EXPECT_EQ(number, 6);
+    pcdialoge::input_stream.hand_back();
+    EXPECT_EQ(system_.offset, 4);
 }
