@@ -46,8 +46,9 @@ bool present()
     return at_terminal;
 }
 
-// One byte, so that keys typed ahead stay in the terminal for whoever reads
-// after this program; -1 at the end of input.
+// Bytes that came with a line come first; then one byte from the terminal,
+// so that keys typed ahead stay there for whoever reads after this program;
+// -1 at the end of input.
 static int read_byte()
 {
     TypedAhead& ahead = state.typed_ahead;
