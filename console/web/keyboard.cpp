@@ -5,10 +5,10 @@
 
 #include "console/echo.h"
 #include "console/output_stream.h"
+#include "console/sys.h"
 #include "console/terminal.h"
 #include "console/web/page.h"
 #include "console/web/state.h"
-#include "console/sys.h"
 
 namespace pcdialoge::keyboard {
 
