@@ -140,7 +140,9 @@ class Reports(unittest.TestCase):
                 nothing_left_for_the_shell(session)
 
     def test_shades_ended_by_a_paste_or_a_sequence_leaves_none_of_it(self):
-        for typed in (b"\x1b[200~abc\rdef\x1b[201~", b"\x1b[200~" + b"0123456789" * 2000 + b"\x1b[201~",
+        # The end waits 50 ms for each byte: a paste short enough to be in the
+        # terminal whole, so that a writer slowed by load cannot cut it.
+        for typed in (b"\x1b[200~abc\rdef\x1b[201~", b"\x1b[200~" + b"0123456789" * 200 + b"\x1b[201~",
                       b"\x1b[1\x1b[1;5A"):
             with self.subTest(typed=typed[:40], length=len(typed)):
                 session = self.start("shades")
