@@ -32,6 +32,16 @@ class ManualPages(unittest.TestCase):
                 for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLE"):
                     self.assertIn(heading, text)
 
+    def test_each_page_is_filed_under_its_own_name_alone(self):
+        # mandb files a page under every name on its NAME line: the library's
+        # page must not be what `man cout` or `man 3 exit` opens.
+        for name in PAGES:
+            with self.subTest(page=name):
+                page = os.path.join(SOURCE, "man", name)
+                filed = subprocess.run(["lexgrog", page], capture_output=True, check=True).stdout.decode("utf-8")
+                names = [line.split('"')[1].split(" - ")[0] for line in filed.splitlines()]
+                self.assertEqual(names, [name.rsplit(".", 1)[0]])
+
 
     def rendered(self, name, windows, width):
         page = os.path.join(SOURCE, "man", name)
