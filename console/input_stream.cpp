@@ -124,7 +124,7 @@ std::size_t InputStream::unused_bytes_of_the_file() const
     return left;
 }
 
-int InputStream::peek()
+inline int InputStream::peek()
 {
     if (pos_ == end_ && !refill())
         return -1;
@@ -144,7 +144,7 @@ static bool is_white_space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int InputStream::skip_white_space()
+inline int InputStream::skip_white_space()
 {
     int c = peek();
     while (is_white_space(c)) {
@@ -172,7 +172,7 @@ static constexpr struct DigitValues {
     }
 } digit_value;
 
-std::uint32_t InputStream::read_digits(unsigned base, std::uint32_t value, bool& any)
+inline std::uint32_t InputStream::read_digits(unsigned base, std::uint32_t value, bool& any)
 {
     for (;;) {
         // Fast path: straight over what the buffer holds.
@@ -254,6 +254,44 @@ bool InputStream::read_character(unsigned char& character)
     return true;
 }
 
+// ---- words and lines ------------------------------------------------------
+
+void InputStream::start_word()
+{
+    if (skip_white_space() < 0)
+        end_for_want_of_input();
+}
+
+std::string_view InputStream::take_word_part()
+{
+    if (peek() < 0)
+        return {};
+    const std::size_t from = pos_;
+    while (pos_ < end_ && !is_white_space(buf_[pos_]))
+        ++pos_;
+    return {reinterpret_cast<const char*>(buf_ + from), pos_ - from};
+}
+
+void InputStream::start_line()
+{
+    if (peek() < 0)
+        end_for_want_of_input();
+}
+
+// The line feed is taken only by a call that returns nothing: a call after
+// it would wait for the next line.
+std::string_view InputStream::take_line_part()
+{
+    if (peek() < 0)
+        return {};
+    const unsigned char* const from = buf_ + pos_;
+    const void* const line_feed = std::memchr(from, '\n', end_ - pos_);
+    const std::size_t length =
+        line_feed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - from) : end_ - pos_;
+    pos_ += length == 0 ? 1 : length;
+    return {reinterpret_cast<const char*>(from), length};
+}
+
 // ---- extractions ----------------------------------------------------------
 
 InputStream& InputStream::operator>>(std::int16_t& number)
@@ -281,6 +319,29 @@ InputStream& InputStream::operator>>(std::int8_t& character)
         end_for_want_of_input();
     character = static_cast<std::int8_t>(c);
     return *this;
+}
+
+// cin's own extractions, inline in console.h: one call from the program,
+// with the stream's own inlined here.
+std::int16_t extract_whole()
+{
+    std::int16_t number = 0;
+    input_stream >> number;
+    return number;
+}
+
+std::int32_t extract_long_whole()
+{
+    std::int32_t number = 0;
+    input_stream >> number;
+    return number;
+}
+
+std::int8_t extract_character()
+{
+    std::int8_t character = 0;
+    input_stream >> character;
+    return character;
 }
 
 } // namespace pcdialoge

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pcdialoge {
 
@@ -42,6 +43,17 @@ public:
     bool read_character(unsigned char& character);
     // One byte; -1 at the end of input.
     int get_byte();
+
+    // Skips white space before a word; the end of the input ends the program.
+    void start_word();
+    // Takes the word's bytes up to the next white space or the end of what
+    // is held; empty at the word's end. Valid until the next read.
+    std::string_view take_word_part();
+    // Starts a line; the end of the input ends the program.
+    void start_line();
+    // Takes the line's bytes up to its line feed or the end of what is held;
+    // empty at the line's end, whose line feed it takes. Valid until the next read.
+    std::string_view take_line_part();
     // Drops what is held and forgets the end of input (for tests).
     void reset()
     {
