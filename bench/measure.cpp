@@ -184,14 +184,16 @@ bool check(std::size_t turns)
     Input one_number;
     one_number.head = "150\n";
     bool ok = same_output("limit and the C program", {in_programs("limit"), in_bench("baseline_limit")}, one_number);
-    ok = same_output("quotient, the C loop and the iostream port",
-                     {in_programs("quotient"), in_bench("baseline_quotient"), in_bench("iostream_quotient")},
+    ok = same_output("quotient, the C loop, the iostream port and one's own quotient",
+                     {in_programs("quotient"), in_bench("baseline_quotient"), in_bench("iostream_quotient"),
+                      in_bench("own_quotient")},
                      quotient_turns(turns)) && ok;
     return ok;
 }
 
-// Times the contenders in alternation; prints each median and its ratio to the first.
-void race(const char* what, const std::vector<std::pair<const char*, std::string>>& contenders, const Input& input,
+// Times the contenders in alternation; prints each median and its ratio to
+// the first, and returns the medians.
+std::vector<double> race(const char* what, const std::vector<std::pair<const char*, std::string>>& contenders, const Input& input,
           int runs)
 {
     std::vector<std::vector<double>> seconds(contenders.size());
@@ -207,12 +209,15 @@ void race(const char* what, const std::vector<std::pair<const char*, std::string
     std::printf("\n%s, median of %d timed runs and 5 for peak memory, each:\n", what, runs);
     const double base_time = median(seconds[0]);
     const long base_peak = median(peaks[0]);
+    std::vector<double> medians;
     for (std::size_t c = 0; c < contenders.size(); ++c) {
         const double t = median(seconds[c]);
         const long p = median(peaks[c]);
         std::printf("  %-28s %10.3f ms  %5.2fx   peak %6ld KiB  %5.2fx\n", contenders[c].first, t * 1e3,
                     t / base_time, p, static_cast<double>(p) / static_cast<double>(base_peak));
+        medians.push_back(t);
     }
+    return medians;
 }
 
 // One input line of 1 MiB and of 1 GiB, through a pipe: the right answer
@@ -276,5 +281,14 @@ int main(int argc, char** argv)
          {{"C loop over read/write", in_bench("baseline_quotient")}, {"quotient", in_programs("quotient")},
           {"iostream port", in_bench("iostream_quotient")}},
          turns, 7);
+
+    // The library as its users meet it: their own build has no link-time
+    // optimisation, so only what console.h holds inline is inlined.
+    const std::vector<double> own = race(
+        "one's own quotient, built with -O2 and without LTO against the installed library, output to /dev/null",
+        {{"C loop over read/write", in_bench("baseline_quotient")}, {"quotient", in_programs("quotient")},
+         {"one's own quotient", in_bench("own_quotient")}},
+        turns, 7);
+    std::printf("  one's own quotient / quotient: %.2fx\n", own[2] / own[1]);
     return 0;
 }
