@@ -67,6 +67,8 @@ void OutputStream::put_bytes_through_flushes(const char* bytes, std::size_t n)
 
 void OutputStream::put_text(const char* text, std::size_t length)
 {
+    if (length == 0) // an empty std::string_view may hold no pointer at all
+        return;
     for (const void* line_feed; (line_feed = std::memchr(text, '\n', length)) != nullptr;) {
         const auto run = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text);
         put_bytes(text, run);

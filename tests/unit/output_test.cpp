@@ -164,7 +164,8 @@ TEST_F(OutputTest, EveryKindOfTextIsWrittenUpToItsEndWithEachLineFeedAsCrLf)
     const char* pointer = "zeigt\n";
     const std::string held = "Maria\nA";
     const std::string long_literal(300, 'x');
-    out << filled << none << pointer << held << std::string_view("b\nc", 3) << std::string("N\0N", 3)
+    out << filled << none << pointer << held << std::string_view() << std::string_view("b\nc", 3)
+        << std::string("N\0N", 3)
         << "\n\nDr\xc3\xbc" "cken\n"
         // longer than what is unrolled
         << "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
