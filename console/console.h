@@ -48,7 +48,8 @@ inline std::size_t length_within(const char* text, std::size_t size)
     return zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : size;
 }
 
-template <typename T> inline constexpr bool is_text_pointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+template <typename T>
+inline constexpr bool is_text_pointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
 // What cout refuses while compiling, rather than converting it to a type it
 // writes: other numbers (unsigned, long, floating point, bool), enumerations

@@ -285,9 +285,8 @@ std::string_view InputStream::take_line_part()
     if (peek() < 0)
         return {};
     const unsigned char* const from = buf_ + pos_;
-    const void* const line_feed = std::memchr(from, '\n', end_ - pos_);
-    const std::size_t length =
-        line_feed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - from) : end_ - pos_;
+    const auto* const line_feed = static_cast<const unsigned char*>(std::memchr(from, '\n', end_ - pos_));
+    const std::size_t length = line_feed != nullptr ? static_cast<std::size_t>(line_feed - from) : end_ - pos_;
     pos_ += length == 0 ? 1 : length;
     return {reinterpret_cast<const char*>(from), length};
 }

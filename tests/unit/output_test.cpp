@@ -173,8 +173,8 @@ TEST_F(OutputTest, EveryKindOfTextIsWrittenUpToItsEndWithEachLineFeedAsCrLf)
            "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
         << "vor\0nach";
     pcdialoge::output_stream.flush();
-    EXPECT_EQ(written(), "Anna\r\nzeigt\r\nMaria\r\nAb\r\ncN" + std::string(1, '\0') + "N\r\n\r\nDr\xc3\xbc" "cken\r\n" +
-                             long_literal + "\r\nvor");
+    EXPECT_EQ(written(), "Anna\r\nzeigt\r\nMaria\r\nAb\r\ncN" + std::string(1, '\0') +
+                             "N\r\n\r\nDr\xc3\xbc" "cken\r\n" + long_literal + "\r\nvor");
 }
 
 TEST_F(OutputTest, ACharacterIsItsByteBelow128AndItsCodePage437CharacterAbove)
