@@ -20,7 +20,9 @@ InputStream::~InputStream()
 
 // ---- the buffer -----------------------------------------------------------
 
-bool InputStream::refill()
+// The slow path of every read, kept out of the extractions that inline all
+// the rest (below).
+[[gnu::noinline]] bool InputStream::refill()
 {
     if (at_end_)
         return false;
@@ -321,22 +323,24 @@ InputStream& InputStream::operator>>(std::int8_t& character)
 }
 
 // cin's own extractions, inline in console.h: one call from the program,
-// with the stream's own inlined here.
-std::int16_t extract_whole()
+// into which the reading is inlined whole (but for refilling the buffer), so
+// that a program built without link-time optimisation reads as fast as one
+// built with it.
+[[gnu::flatten]] std::int16_t extract_whole()
 {
     std::int16_t number = 0;
     input_stream >> number;
     return number;
 }
 
-std::int32_t extract_long_whole()
+[[gnu::flatten]] std::int32_t extract_long_whole()
 {
     std::int32_t number = 0;
     input_stream >> number;
     return number;
 }
 
-std::int8_t extract_character()
+[[gnu::flatten]] std::int8_t extract_character()
 {
     std::int8_t character = 0;
     input_stream >> character;
