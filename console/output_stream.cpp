@@ -82,20 +82,19 @@ void OutputStream::put_text(const char* text, std::size_t length)
 // ---- the cursor's column ----------------------------------------------------
 
 // Counted only when asked for (by the echo of a key, and at a flush), so that
-// writing a text costs no more than copying it: from the last carriage return
-// held, or else from where the column was last noted.
+// writing a text costs no more than copying it: back from the end of what is
+// held to the last carriage return, or else to where the column was noted.
 unsigned OutputStream::column() const
 {
-    std::size_t from = held_.used;
-    while (from > counted_from_ && held_.bytes[from - 1] != '\r')
-        --from;
-    unsigned column = from > counted_from_ ? 0 : column_;
-    for (std::size_t i = from; i < held_.used; ++i) {
-        const unsigned char c = static_cast<unsigned char>(held_.bytes[i]);
+    unsigned column = 0;
+    for (std::size_t i = held_.used; i > counted_from_;) {
+        const unsigned char c = static_cast<unsigned char>(held_.bytes[--i]);
+        if (c == '\r')
+            return column;
         if (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xc0)) // not a continuation byte
             ++column;
     }
-    return column;
+    return column_ + column;
 }
 
 } // namespace pcdialoge
