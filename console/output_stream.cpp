@@ -5,8 +5,6 @@
 
 namespace pcdialoge {
 
-static char cout_bytes[OutputBuffer::capacity];
-OutputBuffer output_buffer{cout_bytes, 0, 0};
 OutputStream output_stream(sys::standard_output, output_buffer);
 
 void put_text(const char* text, std::size_t length)
@@ -19,25 +17,19 @@ void end_insertion()
     output_stream.end_insertion();
 }
 
-// Return from main and exit both come through here: what is held goes out.
-OutputStream::~OutputStream()
-{
-    flush();
-}
-
 // ---- where the bytes go ---------------------------------------------------
 
 // Decided once: from then on an insertion into a stream ends without a call,
-// and one at a terminal calls here to go out.
+// and one at a terminal (or after the end has begun) calls here to go out.
 void OutputStream::find_sink()
 {
     sink_ = sys::is_terminal(fd_) ? Sink::terminal : Sink::stream;
-    held_.keep = sink_ == Sink::terminal ? 0 : capacity;
+    held_.keep = sink_ == Sink::terminal || at_once_ ? 0 : capacity;
 }
 
 void OutputStream::end_held_insertion()
 {
-    if (to_terminal())
+    if (to_terminal() || at_once_)
         flush();
 }
 

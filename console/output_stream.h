@@ -21,7 +21,6 @@ public:
     constexpr OutputStream(int fd, OutputBuffer& held) : fd_(fd), held_(held) {}
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
-    ~OutputStream();
 
     // Writes bytes untranslated, in order after all before them.
     void put_bytes(const char* bytes, std::size_t n)
@@ -35,11 +34,21 @@ public:
     void put_text(const char* text, std::size_t length);
     // Writes the end of a line, CR LF.
     void end_line() { put_bytes("\r\n", 2); }
-    // Ends an insertion: at a terminal, what it wrote goes out now.
+    // Ends an insertion: at a terminal, and once the end has begun, what it
+    // wrote goes out now.
     void end_insertion()
     {
         if (held_.used > held_.keep)
             end_held_insertion();
+    }
+    // At the end: writes out what is held, and from now on every insertion
+    // at once, since no later flush comes (a static destructor's, an atexit
+    // handler's).
+    void write_at_once()
+    {
+        flush();
+        at_once_ = true;
+        held_.keep = 0;
     }
     // Writes out all that is held; what the file refuses is dropped.
     void flush();
@@ -62,6 +71,7 @@ public:
     void reset()
     {
         sink_ = Sink::unknown;
+        at_once_ = false;
         column_ = 0;
         counted_from_ = held_.used = held_.keep = 0;
     }
@@ -76,6 +86,7 @@ private:
     int fd_;
     OutputBuffer& held_;
     Sink sink_ = Sink::unknown;
+    bool at_once_ = false;
     unsigned column_ = 0; // the column at held_.bytes[counted_from_]
     std::size_t counted_from_ = 0;
 };

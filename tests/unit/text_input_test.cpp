@@ -107,6 +107,24 @@ TEST_F(TextInput, ALineAfterANumberIsTheRestOfTheNumbersLine)
     EXPECT_EQ(line, "Anna");
 }
 
+TEST_F(TextInput, AKeyFromAPipeAfterAWordIsTheNextLinesAndAfterALineTheNextByte)
+{
+    // As at a terminal: the rest of a word's line stays for the next
+    // extraction, and a line read whole leaves nothing of itself.
+    given("Anna Maria\nxy\nOtto\nz");
+    std::string text;
+    console::cin >> text;
+    EXPECT_EQ(text, "Anna");
+    EXPECT_EQ(console::getche(), 'x');
+    console::getline(console::cin, text);
+    EXPECT_EQ(text, " Maria");
+    console::getline(console::cin, text);
+    EXPECT_EQ(text, "y");
+    console::getline(console::cin, text);
+    EXPECT_EQ(text, "Otto");
+    EXPECT_EQ(console::getche(), 'z');
+}
+
 TEST_F(TextInput, AWordOrLineAtTheEndOfTheInputEndsTheProgramWithStatusOne)
 {
     std::string text;
