@@ -59,6 +59,14 @@ COMPILES = {
         console::getline(cin, name);
         cout << "Guten Tag, " << name << "!\n";
     ''', b"Anna Maria\n", "Wie heissen Sie? Guten Tag, Anna Maria!\n"),
+    "line_after_key": (r'''
+        cout << "Taste: ";
+        getche();
+        cout << "\nName: ";
+        std::string name;
+        console::getline(cin, name);
+        cout << "[" << name << "]\n";
+    ''', b"xAnna Maria\n", "Taste: x\nName: [Anna Maria]\n"),
     "line_after_number": (r'''
         int age;
         std::string rest, next;
@@ -160,6 +168,18 @@ class Types(unittest.TestCase):
             session.wait_for_output(b"Wie heissen Sie? ")
             session.type(b"Anna Mx\x7faria\n")  # the erase key takes back the x
             session.wait_for_output(b"Guten Tag, Anna Maria!")
+            self.assertEqual(session.report(), "exit 0")
+        finally:
+            session.close()
+
+    def test_at_a_terminal_a_line_after_a_key_is_typed_in_line_mode(self):
+        session = Session(self.program_with("line_after_key"))
+        try:
+            session.wait_for_output(b"Taste: ")
+            session.type(b"x")
+            session.wait_for_output(b"Name: ")
+            session.type(b"Anna Mx\x7faria\n")
+            session.wait_for_output(b"[Anna Maria]")
             self.assertEqual(session.report(), "exit 0")
         finally:
             session.close()
