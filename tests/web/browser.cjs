@@ -44,13 +44,13 @@ async function close(browser) {
 }
 
 // A static server of the site on the loopback address; `delay` holds back
-// the files it names, as a slow network would.
-function serve(delay = {}) {
+// the files it names, as a slow network would, and `missing` are not found.
+function serve(delay = {}, missing = []) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '');
     const file = path.join(SITE, name || 'index.html');
-    if (!file.startsWith(SITE) || !fs.existsSync(file)) {
+    if (!file.startsWith(SITE) || !fs.existsSync(file) || missing.includes(name)) {
       response.writeHead(404).end();
       return;
     }
