@@ -9,6 +9,8 @@ const { launch, close, serve, url_of, open, rows, text, waitFor, status } = requ
 const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
 const RETRY = 'Noch einmal versuchen';
 const DIVIDEND = 'Geben Sie den Dividend ein:';
+// The policy the README gives for a host.
+const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; style-src 'self' 'unsafe-inline'; img-src 'self' data:";
 
 let browser;
 let server;
@@ -207,6 +209,7 @@ describe('phones and tablets', () => {
                  cols: document.getElementById('terminal').terminal.cols, innerWidth, innerHeight };
       });
       assert.equal(seen.cols, 80);
+      assert.equal(seen.innerWidth, width, 'the page is not zoomed out to fit');
       assert.ok(seen.left >= 0 && seen.right <= seen.innerWidth, JSON.stringify(seen));
       assert.ok(seen.wide <= seen.innerWidth, JSON.stringify(seen));
       assert.ok(seen.height <= seen.innerHeight, JSON.stringify(seen));
@@ -453,6 +456,19 @@ describe('help, errors and loading', () => {
     assert.match(await page.$eval('#terminal', e => e.textContent), /„compass“ konnte nicht geladen werden/);
     await page.close();
     broken.close();
+  });
+
+  test('a host\'s Content-Security-Policy as the README gives it lets the page run', async () => {
+    const strict = await serve({}, [], { 'Content-Security-Policy': CSP });
+    const page = await open(browser, 'limit', strict);
+    await waitFor(page, 'ein:');
+    await page.keyboard.type('150\n');
+    assert.equal(await status(page), '0');
+    await done(page);
+    const list = await open(browser, null, strict);
+    assert.equal(await list.$$eval('dl img', pictures => pictures.filter(p => p.naturalWidth > 0).length), 9);
+    await done(list);
+    strict.close();
   });
 
   test('with JavaScript off a line says what is needed', async () => {
