@@ -112,12 +112,18 @@ class Keyboard {
 class Output {
   constructor(terminal) {
     this.terminal = terminal;
-    this.chunks = [];
-    this.frame = 0;
+    this.drop();
   }
 
+  // Copies bytes, a view of the program's memory.
   write(bytes) {
-    this.chunks.push(bytes);
+    if (this.used + bytes.length > this.held.length) {
+      const more = new Uint8Array(Math.max(2 * this.held.length, this.used + bytes.length));
+      more.set(this.held.subarray(0, this.used));
+      this.held = more;
+    }
+    this.held.set(bytes, this.used);
+    this.used += bytes.length;
     if (!this.frame)
       this.frame = requestAnimationFrame(() => this.flush());
   }
@@ -125,25 +131,20 @@ class Output {
   flush() {
     cancelAnimationFrame(this.frame);
     this.frame = 0;
-    if (this.chunks.length === 0)
+    if (this.used === 0)
       return;
-    let all = this.chunks[0];
-    if (this.chunks.length > 1) {
-      all = new Uint8Array(this.chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-      let at = 0;
-      for (const chunk of this.chunks) {
-        all.set(chunk, at);
-        at += chunk.length;
-      }
-    }
-    this.chunks = [];
+    const all = this.held.slice(0, this.used);
+    this.used = 0;
+    if (this.held.length > 65536)
+      this.held = new Uint8Array(4096);
     this.terminal.write(all);
   }
 
   drop() {
     cancelAnimationFrame(this.frame);
     this.frame = 0;
-    this.chunks = [];
+    this.held = new Uint8Array(4096);
+    this.used = 0;
   }
 }
 

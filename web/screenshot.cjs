@@ -25,7 +25,7 @@ async function picture(browser, viewport, file) {
 
 (async () => {
   const browser = await launch();
-  await picture(browser, { width: 760, height: 600 }, process.argv[2]);
+  await picture(browser, { width: 900, height: 720 }, process.argv[2]);
   await picture(browser, { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 2 }, process.argv[3]);
   await close(browser);
 })();

@@ -201,8 +201,13 @@ print(time.monotonic() - start)
   const floor = floorPage();
   const site = 'file://' + path.join(SITE, 'index.html');
   console.log('navigation to the first prompt on the screen, median of %d, in turn:', RUNS);
-  const [floorStart, limitStart] = await inTurn([floor, site + '?program=limit'], url => startUp(browser, url));
-  console.log('  xterm.js alone   %s   1.00x\n  limit            %s   %sx', ms(floorStart), ms(limitStart), (limitStart / floorStart).toFixed(2));
+  const reading = floorPage(true);
+  const [floorStart, readingStart, limitStart] = await inTurn([floor, reading, site + '?program=limit'],
+                                                              url => startUp(browser, url));
+  console.log('  xterm.js alone   %s   1.00x\n  ... in screen reader mode, as on the page %s   %sx', ms(floorStart),
+              ms(readingStart), (readingStart / floorStart).toFixed(2));
+  console.log('  limit            %s   %sx   (%sx the floor in screen reader mode)', ms(limitStart),
+              (limitStart / floorStart).toFixed(2), (limitStart / readingStart).toFixed(2));
   console.log('\nkey echo, from the key sent to the first change on the screen, median of %d, key by key in turn:', RUNS);
   const [floorEcho, lineEcho, keyEcho] = await echoes(browser, [[floor, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
                                                                 [site + '?program=compass', 'Richtungstaste']]);
@@ -213,7 +218,6 @@ print(time.monotonic() - start)
   const page = [];
   const alone = [];
   const aloneReading = [];
-  const reading = floorPage(true);
   for (let i = 0; i < 5; ++i) {
     const [took, bytes] = await pastedOnThePage(browser);
     page.push(took);
