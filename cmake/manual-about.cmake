@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # A manual page's DESCRIPTION as a script for the page beside its terminal:
 #   cmake -DGROFF=groff -DPAGE=page.1 -DOUT=page.about.js -P manual-about.cmake
