@@ -18,6 +18,8 @@ const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs')
 
 const SITE = process.env.SITE_DIR;
 const RUNS = 15;
+// A key's echo lands in the frame after it, or in the one after that: many keys, for a steady median.
+const KEYS = 61;
 
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = value => value.toFixed(1).padStart(9) + ' ms';
@@ -59,9 +61,9 @@ async function startUp(browser, url) {
 }
 
 // Each url's median, the urls taking turns run by run.
-async function inTurn(urls, once) {
+async function inTurn(urls, once, runs = RUNS) {
   const times = urls.map(() => []);
-  for (let i = 0; i < RUNS; ++i)
+  for (let i = 0; i < runs; ++i)
     for (let u = 0; u < urls.length; ++u)
       times[u].push(await once(urls[u], i));
   return times.map(median);
@@ -90,7 +92,7 @@ async function echoes(browser, pages) {
     const took = await page.evaluate(async () => (await window.changed) - window.sent);
     await new Promise(resolve => setTimeout(resolve, 30));
     return took;
-  });
+  }, KEYS);
   for (const page of opened)
     await page.close();
   return times;
@@ -208,7 +210,7 @@ print(time.monotonic() - start)
               ms(readingStart), (readingStart / floorStart).toFixed(2));
   console.log('  limit            %s   %sx   (%sx the floor in screen reader mode)', ms(limitStart),
               (limitStart / floorStart).toFixed(2), (limitStart / readingStart).toFixed(2));
-  console.log('\nkey echo, from the key sent to the first change on the screen, median of %d, key by key in turn:', RUNS);
+  console.log('\nkey echo, from the key sent to the first change on the screen, median of %d, key by key in turn:', KEYS);
   const [floorEcho, lineEcho, keyEcho] = await echoes(browser, [[floor, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
                                                                 [site + '?program=compass', 'Richtungstaste']]);
   console.log('  xterm.js alone   %s   1.00x\n  limit, a line    %s   %sx\n  compass, a key   %s   %sx', ms(floorEcho),
