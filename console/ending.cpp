@@ -11,14 +11,12 @@ LayerState layer_state;
 
 void end_for_want_of_input()
 {
-    layer_state.end_status = 1;
     std::exit(1);
 }
 
-// Return from main and exit both end here, whatever the program did. The
-// status is the layer's own end's, else 0: exit's status is not to be seen.
+// Return from main and exit both end here, whatever the program did.
 static struct AtTheEnd {
-    ~AtTheEnd() { terminal::finish(layer_state.end_status); }
+    ~AtTheEnd() { terminal::finish(); }
 } at_the_end;
 
 } // namespace pcdialoge

@@ -60,7 +60,7 @@ void restore()
     give_back_terminal();
 }
 
-void finish(int)
+void finish()
 {
     restore();
 }

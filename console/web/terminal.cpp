@@ -21,7 +21,7 @@ void restore()
 {
 }
 
-void finish(int)
+void finish()
 {
 }
 
