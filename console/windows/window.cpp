@@ -74,13 +74,11 @@ static void say_in_the_title()
     Title title;
     add_program_name(title);
     DWORD status = 0;
-    if (ending_status(status)) {
-        title.add(L" \u2013 beendet mit Status ");
+    const bool known = ending_status(status);
+    title.add(known ? L" \u2013 beendet mit Status " : L" \u2013 beendet");
+    if (known)
         title.add(status);
-        title.add(L". Eine Taste schlie\u00dft das Fenster.");
-    } else {
-        title.add(L" \u2013 beendet. Eine Taste schlie\u00dft das Fenster.");
-    }
+    title.add(L". Eine Taste schlie\u00dft das Fenster.");
     sys::calls.set_console_title(title.text());
 }
 
