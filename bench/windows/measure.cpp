@@ -261,8 +261,8 @@ int main(int argc, char** argv)
     std::printf("\n1,000,000 turns of quotient: %zu bytes of input\n", turns.size());
     const std::vector<std::pair<const char*, std::string>> loops = {
         {"ReadFile/WriteFile loop", in_bench("raw_quotient")}, {"quotient", in_programs("quotient")}};
-    race("throughput: quotient, output to NUL", loops, turns, Output::to_nul, 11);
-    race("throughput: quotient, output to a pipe", loops, turns, Output::to_pipe, 11);
+    race("throughput: quotient, output to NUL", loops, turns, Output::to_nul, 21);
+    race("throughput: quotient, output to a pipe", loops, turns, Output::to_pipe, 21);
     sizes();
     return 0;
 }
