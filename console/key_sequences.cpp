@@ -390,7 +390,6 @@ int KeySequences::patience_ms() const
     case State::csi:
     case State::linux_function:
     case State::mouse:
-    case State::string_start:
     case State::string:
     case State::string_escape_late:
         return report_timeout_ms;
@@ -415,7 +414,9 @@ void KeySequences::pause()
         finish(single('?'));
         return;
     case State::string_start:
-        // ESC P and nothing after it within the bound: Alt with P, as typed.
+        // ESC P and nothing after it within the Escape pause: Alt with P, as
+        // typed. A terminal sends its answer's first bytes together, so only
+        // a string whose first byte looks like an answer is waited for.
         finish(alt_with_introducer());
         return;
     case State::csi:

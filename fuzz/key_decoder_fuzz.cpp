@@ -12,8 +12,9 @@
 // none of a sequence comes out on its own.
 //
 // The model's times: after Escape, after ESC O and within a character a
-// pause cuts; within a control sequence (ESC [ ...), a mouse report and a
-// string (from its introducer on) only a long pause does.
+// pause cuts, and so it does between a string's introducer and its first
+// byte; within a control sequence (ESC [ ...), a mouse report and a string
+// (from its first byte on) only a long pause does.
 //
 // The model's key codes are the PC's list of extended codes, written out by
 // name, and its code page 437 is glibc's (iconv's IBM437), with the PC's
@@ -225,9 +226,9 @@ private:
             return {{27}, i + 1};
         const unsigned char c = b_[i + 1];
         if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
-            if (next_in_time(i + 1, true) && b_[i + 2] == 0x07)
+            if (next_in_time(i + 1) && b_[i + 2] == 0x07)
                 return {{}, i + 3}; // empty
-            if (next_in_time(i + 1, true) && answer_begins(c, b_[i + 2]))
+            if (next_in_time(i + 1) && answer_begins(c, b_[i + 2]))
                 return string_at(i + 2);
             const int alt = alt_scan(c); // typed: Alt with that key
             return {{0, alt >= 0 ? alt : 0}, i + 2};

@@ -47,11 +47,17 @@ REPORTS = [
     ("clipboard, 20000 bytes", b"\x1b]52;c;" + b"QUJD" * 5000 + b"\x07"),
 ]
 
-# (report, where it is split, the pause there in seconds); a split right after
-# the first Escape, with a pause of 50 ms or more, is Escape alone.
+# (report, where it is split, the pause there in seconds). A pause of 50 ms or
+# more right after the first Escape makes Escape alone, and right after a
+# string's introducer the Alt key typed: a string has begun only with the
+# first byte of its answer.
+def begun(report):
+    return 3 if report[1:2] in (b"P", b"]", b"_", b"^", b"X") else 2
+
+
 WHOLE = [(bytes_, None, 0) for _, bytes_ in REPORTS]
-AFTER_INTRODUCER = [(bytes_, 2, 0.06) for _, bytes_ in REPORTS]
-IN_THE_MIDDLE = [(bytes_, max(2, len(bytes_) // 2), 0.2) for _, bytes_ in REPORTS]
+AFTER_INTRODUCER = [(bytes_, begun(bytes_), 0.06) for _, bytes_ in REPORTS]
+IN_THE_MIDDLE = [(bytes_, max(begun(bytes_), len(bytes_) // 2), 0.2) for _, bytes_ in REPORTS]
 # Every split at the pty for one report of each family; all of them are the unit tests'.
 FAMILIES = ("cursor position", "mouse, 1005", "colour, ST", "DECRQSS", "kitty graphics")
 AT_EVERY_BYTE = [(bytes_, at, 0.02) for kind, bytes_ in REPORTS if kind in FAMILIES for at in range(2, len(bytes_))]

@@ -361,7 +361,7 @@ TEST(KeyDecoder, SequencesAndStringsBegunWaitLongerThanEscape)
         {"\x1b", pcdialoge::sequence_timeout_ms},    {"\x1bO", pcdialoge::sequence_timeout_ms},
         {"\xc3", pcdialoge::sequence_timeout_ms},    {"\x1b[", pcdialoge::report_timeout_ms},
         {"\x1b[1;", pcdialoge::report_timeout_ms},   {"\x1b[M ", pcdialoge::report_timeout_ms},
-        {"\x1b[[", pcdialoge::report_timeout_ms},    {"\x1bP", pcdialoge::report_timeout_ms},
+        {"\x1b[[", pcdialoge::report_timeout_ms},    {"\x1bP", pcdialoge::sequence_timeout_ms},
         {"\x1b]1", pcdialoge::report_timeout_ms},    {"\x1b]1\x1b", pcdialoge::sequence_timeout_ms},
     };
     for (const auto& c : cases) {

@@ -82,13 +82,15 @@ protected:
 // Each report whole and split at every byte, each split a pause of 20, 60 or
 // 200 ms, alone or right after a key, then the key x after a pause: the keys
 // come out, the report does not. A pause of 50 ms or more right after the
-// first Escape makes it Escape alone, whatever follows: left out.
+// first Escape makes it Escape alone, and right after a string's introducer
+// the Alt key typed, whatever follows: left out.
 TEST(TerminalReportsTable, EachReportWholeAndSplitAtEveryByteIsNoKey)
 {
     for (const Report& report : reports) {
         for (int gap : {20, 60, 200}) {
             for (std::size_t split = 0; split < report.bytes.size(); ++split) {
-                if (split == 1 && gap >= pcdialoge::sequence_timeout_ms)
+                const bool string = std::string("P]_^X").find(report.bytes[1]) != std::string::npos;
+                if ((split == 1 || (split == 2 && string)) && gap >= pcdialoge::sequence_timeout_ms)
                     continue;
                 for (const char* before : {"", "n"}) {
                     SCOPED_TRACE(testing::Message() << report.kind << ", split after " << split << " bytes by "
@@ -153,8 +155,8 @@ TEST_F(TerminalReports, AltKeysThatBeginAStringAreKeysWhateverTheTimeToTheNext)
     }
     system_.gap_ms = pcdialoge::report_timeout_ms + 1;
     system_.chunks = {"\x1bP", "x"};
-    EXPECT_EQ(codes_until_x(), (std::vector<int>{0, 25, 'x'})); // alone, after the bound
-    EXPECT_EQ(system_.last_poll_timeout_ms, pcdialoge::report_timeout_ms);
+    EXPECT_EQ(codes_until_x(), (std::vector<int>{0, 25, 'x'})); // alone, after the Escape pause
+    EXPECT_EQ(system_.last_poll_timeout_ms, pcdialoge::sequence_timeout_ms);
 }
 
 TEST_F(TerminalReports, TheEndDropsWhatRemainsOfAPasteAndLeavesWhatFollowsIt)
