@@ -29,7 +29,8 @@ function showList() {
   const list = element('dl', {});
   for (const [name, summary] of PROGRAMS)
     list.append(element('dt', {}, element('a', { href: 'index.html?program=' + name }, name)), element('dd', {}, summary));
-  page.append(element('h1', {}, 'pcdialoge: neun kleine Dialoge wie an der Textkonsole eines alten PCs'), list);
+  page.append(element('h1', {}, 'pcdialoge: neun kleine Dialoge wie an der Textkonsole eines alten PCs'), list,
+              element('p', {}, element('a', { href: 'einmaleins-page/index.html' }, 'Ihr eigenes Programm: ein Beispiel')));
 }
 
 // The bytes typed, kept in order until the program reads them, also those
@@ -78,17 +79,19 @@ class Keyboard {
   }
 }
 
-function showProgram(name) {
-  document.title = name + ' – pcdialoge';
+// One of the nine, or one's own program on a page of its own (no list to go
+// back to; its title and manual as its page names them).
+function showProgram(name, own = null) {
+  document.title = own ? own.title : name + ' – pcdialoge';
   const status = element('span', { id: 'status' });
   const again = element('button', { type: 'button', id: 'again' }, 'Neu starten');
   const screen = element('div', { id: 'terminal' });
-  const manual = element('iframe', { className: 'manual', src: 'manual/' + name + '.html', title: 'Handbuch' });
-  page.append(element('h1', {}, name),
-              element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
+  const manual = own ? own.manual : 'manual/' + name + '.html';
+  page.append(element('h1', {}, own ? own.title : name),
+              own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
               screen,
               element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)),
-              manual);
+              manual ? element('iframe', { className: 'manual', src: manual, title: 'Handbuch' }) : '');
 
   const terminal = new Terminal({
     cols: 80, rows: 25, scrollback: 1000, cursorBlink: true, fontFamily: 'monospace',
@@ -143,8 +146,11 @@ function showProgram(name) {
   document.head.append(script);
 }
 
+// A page made for one program names it on the page element.
 const chosen = new URLSearchParams(location.search).get('program');
-if (PROGRAMS.some(([name]) => name === chosen))
+if (page.dataset.program)
+  showProgram(page.dataset.program, page.dataset);
+else if (PROGRAMS.some(([name]) => name === chosen))
   showProgram(chosen);
 else
   showList();
