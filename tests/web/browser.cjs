@@ -43,14 +43,14 @@ async function close(browser) {
   fs.rmSync(browser.profile, { recursive: true, force: true, maxRetries: 5 });
 }
 
-// A static server of the site on the loopback address; `delay` holds back
-// the files it names, as a slow network would.
-function serve(delay = {}) {
+// A static server of the site (or of the folder `root`) on the loopback
+// address; `delay` holds back the files it names, as a slow network would.
+function serve(delay = {}, root = SITE) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '');
-    const file = path.join(SITE, name || 'index.html');
-    if (!file.startsWith(SITE) || !fs.existsSync(file)) {
+    const file = path.join(root, name || 'index.html');
+    if (!file.startsWith(root) || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }

@@ -1,0 +1,213 @@
+// Pages of one's own programs, made out of the tree with the unpacked web
+// development kit, in headless Chromium from the file system and from a
+// static server: the bytes written and the screen as a Linux terminal shows
+// them, and the status at each end.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { after, before, describe, test } = require('node:test');
+const { PROGRAMS, launch, close, serve, rows, waitFor, status } = require('./browser.cjs');
+const { SOURCE, run, unpackKit, buildPage, filesBelow } = require('./kit.cjs');
+
+const SITE = process.env.SITE_DIR;
+
+// What the two programs write for the keys given, as a terminal in line
+// mode shows it: the typed line echoed, Enter as CR LF.
+const EINMALEINS = {
+  target: 'einmaleins', source: path.join(SOURCE, 'example'), title: 'Einmaleins',
+  keys: [['Welche Reihe des Einmaleins?', '7\r'], ['Möchten Sie noch eine Reihe (j/n)?', 'n\r']],
+  written: 'Welche Reihe des Einmaleins? 7\r\n' +
+           Array.from({ length: 10 }, (_, i) => `${i + 1} mal 7 ist ${7 * (i + 1)}\r\n`).join('') +
+           'Möchten Sie noch eine Reihe (j/n)? n\r\nAuf Wiedersehen\r\n',
+  status: '0',
+};
+const TASTENZEILE = {
+  target: 'tastenzeile', source: path.join(__dirname, 'own_program'), title: 'Taste & Zeile',
+  keys: [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '42\r'], ['Ende mit j oder n:', 'n']],
+  written: 'Weiter mit einer Taste: x\r\nIhr Alter: 42\r\nTaste 120, Alter 42\r\nEnde mit j oder n: n\r\n' +
+           'Auf Wiedersehen\r\n',
+  status: '5',
+};
+
+let browser;
+let scratch;
+let kit;
+const pages = {};
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-kit-'));
+  kit = unpackKit(scratch);
+  for (const own of [EINMALEINS, TASTENZEILE])
+    pages[own.target] = buildPage(kit, own.source, path.join(scratch, 'build-' + own.target), own.target);
+  browser = await launch();
+});
+after(async () => {
+  await close(browser);
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page whose terminal keeps every byte written to it, in window.written.
+async function open(url) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('console', message => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('pageerror', error => page.errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.written = [];
+    let made;
+    Object.defineProperty(window, 'Terminal', {
+      configurable: true,
+      get: () => made,
+      set: value => {
+        made = value;
+        const write = value.prototype.write;
+        value.prototype.write = function (data, callback) {
+          for (const byte of typeof data === 'string' ? new TextEncoder().encode(data) : data)
+            window.written.push(byte);
+          return write.call(this, data, callback);
+        };
+      },
+    });
+  });
+  await page.goto(url);
+  return page;
+}
+
+const written = page => page.evaluate(() => new TextDecoder().decode(new Uint8Array(window.written)));
+
+async function drive(page, keys) {
+  for (const [prompt, typed] of keys) {
+    await waitFor(page, prompt);
+    await page.keyboard.type(typed);
+  }
+}
+
+async function done(page) {
+  assert.deepEqual(page.errors, []);
+  await page.close();
+}
+
+for (const own of [EINMALEINS, TASTENZEILE]) {
+  describe(own.target + ', its page made with the kit', () => {
+    let server;
+    before(async () => { server = await serve({}, pages[own.target]); });
+    after(() => server.close());
+
+    for (const where of ['file', 'server']) {
+      test(`from ${where === 'file' ? 'the file system' : 'a static server'}: as at a terminal, then the status`,
+           async () => {
+        const url = where === 'file' ? 'file://' + path.join(pages[own.target], 'index.html')
+                                     : 'http://127.0.0.1:' + server.address().port + '/index.html';
+        const page = await open(url);
+        assert.equal(await page.title(), own.title);
+        await drive(page, own.keys);
+        assert.equal(await status(page), own.status);
+        assert.equal(await written(page), own.written);
+        const screen = own.written.split('\r\n');
+        assert.deepEqual((await rows(page)).slice(0, screen.length), screen);
+        await done(page);
+      });
+    }
+  });
+}
+
+describe('the ends of a typed line', () => {
+  for (const [what, own, keys, code, last] of [
+    ['Ctrl+C ends with 130', TASTENZEILE, [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '4']], '130', 'Ihr Alter: 4^C'],
+    ['Ctrl+D at an empty line ends with 1', EINMALEINS, [['Welche Reihe des Einmaleins?', '']], '1',
+     'Welche Reihe des Einmaleins? '],
+  ]) {
+    test(what, async () => {
+      const page = await open('file://' + path.join(pages[own.target], 'index.html'));
+      await drive(page, keys);
+      await page.keyboard.down('Control');
+      await page.keyboard.press(code === '130' ? 'c' : 'd');
+      await page.keyboard.up('Control');
+      assert.equal(await status(page), code);
+      assert.equal((await rows(page)).find(row => row.startsWith(last.slice(0, 10))), last.trimEnd());
+      await done(page);
+    });
+  }
+});
+
+test('the manual given to pcdialoge_add_page is shown below the terminal, and none without it', async () => {
+  const page = await open('file://' + path.join(pages.tastenzeile, 'index.html'));
+  const frame = await (await page.waitForSelector('iframe.manual')).contentFrame();
+  await frame.waitForSelector('#anleitung');
+  assert.equal(await frame.$eval('#anleitung', p => p.textContent), 'Eine Taste, eine Zahl, eine Taste.');
+  await done(page);
+  const without = await open('file://' + path.join(pages.einmaleins, 'index.html'));
+  await waitFor(without, 'Welche Reihe');
+  assert.equal(await without.$('iframe'), null);
+  await done(without);
+});
+
+describe('the kit', () => {
+  test('holds the library, its header, the package, the page\'s files and the manual, and nothing of the nine', () => {
+    assert.deepEqual(filesBelow(kit), [
+      'include/pcdialoge/console/console.h',
+      'lib/cmake/pcdialoge/pcdialoge-page.cmake',
+      'lib/cmake/pcdialoge/pcdialogeConfig.cmake',
+      'lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake',
+      'lib/cmake/pcdialoge/pcdialogeTargets-minsizerel.cmake',
+      'lib/cmake/pcdialoge/pcdialogeTargets.cmake',
+      'lib/libpcdialoge.a',
+      'share/doc/pcdialoge-dev/copyright',
+      'share/doc/pcdialoge-dev/pcdialoge.3.html',
+      'share/pcdialoge/page/app.js',
+      'share/pcdialoge/page/page.html.in',
+      'share/pcdialoge/page/style.css',
+      'share/pcdialoge/page/xterm-LICENSE.txt',
+      'share/pcdialoge/page/xterm.css',
+      'share/pcdialoge/page/xterm.js',
+    ]);
+    // The library's objects are the layer's own: no program's, no test's.
+    const objects = run('emar', ['t', path.join(kit, 'lib', 'libpcdialoge.a')]).split('\n').filter(Boolean);
+    assert.ok(objects.includes('getche.cpp.o'), objects.join(' '));
+    for (const object of objects)
+      assert.ok(!PROGRAMS.some(name => object.startsWith(name + '.')) && !object.includes('fresh'), object);
+  });
+
+  test('ships the page\'s files as the site has them, the terminal with its licence', () => {
+    for (const name of ['app.js', 'style.css', 'xterm.js', 'xterm.css'])
+      assert.ok(fs.readFileSync(path.join(kit, 'share/pcdialoge/page', name)).equals(fs.readFileSync(path.join(SITE, name))),
+                name);
+    for (const folder of [path.join(kit, 'share/pcdialoge/page'), pages.einmaleins])
+      assert.match(fs.readFileSync(path.join(folder, 'xterm-LICENSE.txt'), 'utf8'),
+                   /^Copyright \(c\) 2017-2019, The xterm\.js authors[^]*Permission is hereby granted/);
+    assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/copyright'), 'utf8'), /^pcdialoge: /);
+    assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/pcdialoge.3.html'), 'utf8'),
+                 /<h2>NAME[^]*pcdialoge/);
+  });
+
+  test('makes a page folder of index.html, the program\'s file and the page\'s files', () => {
+    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual.html', 'style.css',
+                                                    'tastenzeile.js', 'xterm-LICENSE.txt', 'xterm.css', 'xterm.js']);
+    const file = fs.readFileSync(path.join(pages.einmaleins, 'einmaleins.js'));
+    const size = zlib.gzipSync(file, { level: 9 }).length;
+    console.log('einmaleins.js, built with the kit: %s KiB gzip -9 (%s KiB before)', (size / 1024).toFixed(1),
+                (file.length / 1024).toFixed(1));
+    assert.ok(size <= 64 * 1024, size);
+  });
+
+  test('is found by emcmake alone: a native configure says what it is for', () => {
+    const source = path.join(scratch, 'native');
+    fs.mkdirSync(source);
+    fs.copyFileSync(path.join(SOURCE, 'example', 'CMakeLists.txt'), path.join(source, 'CMakeLists.txt'));
+    assert.throws(() => run('cmake', ['-S', source, '-B', path.join(source, 'build'), '-G', 'Ninja',
+                                      '-Dpcdialoge_DIR=' + path.join(kit, 'lib', 'cmake', 'pcdialoge')]),
+                  /the library for the browser: configure with emcmake cmake/);
+  });
+});
+
+test('the site links the example\'s page from its list, and it runs there', async () => {
+  const page = await open('file://' + path.join(SITE, 'index.html'));
+  const link = await page.waitForSelector('xpath/.//a[text()="Ihr eigenes Programm: ein Beispiel"]');
+  await Promise.all([page.waitForNavigation(), link.click()]);
+  await drive(page, EINMALEINS.keys);
+  assert.equal(await status(page), '0');
+  assert.equal(await written(page), EINMALEINS.written);
+  await done(page);
+});
