@@ -28,9 +28,10 @@ function unpackKit(out) {
 }
 
 // Configures and builds the project in `source` for the browser as the
-// README says; the page folder that pcdialoge_add_page made for `target`.
-function buildPage(kit, source, build, target) {
-  run('emcmake', ['cmake', '-S', source, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=MinSizeRel',
+// README says (or with the build type given); the page folder that
+// pcdialoge_add_page made for `target`.
+function buildPage(kit, source, build, target, buildType = 'MinSizeRel') {
+  run('emcmake', ['cmake', '-S', source, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=' + buildType,
                   '-Dpcdialoge_DIR=' + path.join(kit, 'lib', 'cmake', 'pcdialoge')]);
   run('cmake', ['--build', build]);
   return path.join(build, target + '-page');
