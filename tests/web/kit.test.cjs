@@ -202,6 +202,15 @@ describe('the kit', () => {
   });
 });
 
+test('the site\'s zip holds the example\'s page and nothing of the kit', () => {
+  const out = path.join(scratch, 'site-zip');
+  run('cpack', ['-G', 'ZIP', '-B', out, '--config', path.join(process.env.BUILD_DIR, 'CPackConfig.cmake')]);
+  const listed = run('cmake', ['-E', 'tar', 'tf', path.join(out, 'pcdialoge-1.0.0-web.zip')]).split('\n');
+  for (const name of ['index.html', 'einmaleins.js', 'xterm.js', 'xterm-LICENSE.txt'])
+    assert.ok(listed.includes('pcdialoge-1.0.0-web/einmaleins-page/' + name), name);
+  assert.deepEqual(listed.filter(name => /\/(lib|include|share)\/|\.a$|\.cmake$/.test(name)), []);
+});
+
 test('the site links the example\'s page from its list, and it runs there', async () => {
   const page = await open('file://' + path.join(SITE, 'index.html'));
   const link = await page.waitForSelector('xpath/.//a[text()="Ihr eigenes Programm: ein Beispiel"]');
