@@ -192,13 +192,24 @@ describe('the kit', () => {
     assert.ok(size <= 64 * 1024, size);
   });
 
-  test('is found by emcmake alone: a native configure says what it is for', () => {
-    const source = path.join(scratch, 'native');
-    fs.mkdirSync(source);
-    fs.copyFileSync(path.join(SOURCE, 'example', 'CMakeLists.txt'), path.join(source, 'CMakeLists.txt'));
-    assert.throws(() => run('cmake', ['-S', source, '-B', path.join(source, 'build'), '-G', 'Ninja',
-                                      '-Dpcdialoge_DIR=' + path.join(kit, 'lib', 'cmake', 'pcdialoge')]),
-                  /the library for the browser: configure with emcmake cmake/);
+  test('is found by emcmake alone, with its one component: a native configure says what it is for', () => {
+    for (const [name, command, components, refused] of [
+      ['native', 'cmake', '', /the library for the browser: configure with emcmake cmake/],
+      ['console', 'emcmake', 'COMPONENTS console', null],
+      ['other', 'emcmake', 'COMPONENTS console keyboard', /set pcdialoge_FOUND to FALSE/],
+    ]) {
+      const source = path.join(scratch, 'find-' + name);
+      fs.mkdirSync(source);
+      fs.writeFileSync(path.join(source, 'CMakeLists.txt'), 'cmake_minimum_required(VERSION 3.25)\n' +
+                       'project(wants LANGUAGES CXX)\nfind_package(pcdialoge 1.0 CONFIG REQUIRED ' + components + ')\n');
+      const configure = () => run(command, [...(command === 'emcmake' ? ['cmake'] : []), '-S', source, '-B',
+                                            path.join(source, 'build'), '-G', 'Ninja',
+                                            '-Dpcdialoge_DIR=' + path.join(kit, 'lib', 'cmake', 'pcdialoge')]);
+      if (refused)
+        assert.throws(configure, refused, name);
+      else
+        configure();
+    }
   });
 });
 
