@@ -127,6 +127,10 @@ describe('the ends of a typed line', () => {
       await page.keyboard.up('Control');
       assert.equal(await status(page), code);
       assert.equal((await rows(page)).find(row => row.startsWith(last.slice(0, 10))), last.trimEnd());
+      // and "Neu starten" runs it afresh
+      await page.click('#again');
+      assert.equal(await page.$eval('#status', e => e.textContent), '');
+      await waitFor(page, keys[0][0]);
       await done(page);
     });
   }
