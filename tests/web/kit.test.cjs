@@ -10,7 +10,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const { after, before, describe, test } = require('node:test');
 const { PROGRAMS, launch, close, serve, rows, waitFor, status } = require('./browser.cjs');
-const { SOURCE, run, unpackKit, buildPage, filesBelow } = require('./kit.cjs');
+const { SOURCE, run, unpackKit, buildPage, filesBelow, installNative, buildNative, atPty } = require('./kit.cjs');
 
 const SITE = process.env.SITE_DIR;
 
@@ -88,6 +88,20 @@ async function done(page) {
   assert.deepEqual(page.errors, []);
   await page.close();
 }
+
+describe('on Linux, at a pseudo-terminal, the same programs', () => {
+  let prefix;
+  before(() => { prefix = installNative(scratch); });
+  for (const own of [EINMALEINS]) {
+    test(own.target + ' shows what its page is to show', () => {
+      const program = buildNative(prefix, own.source, path.join(scratch, 'native-' + own.target), own.target);
+      const shown = atPty(program, own.keys);
+      // The terminal's output processing puts a CR before the LF of each CR LF written.
+      assert.equal(shown.written.replaceAll('\r\r\n', '\r\n'), own.written);
+      assert.equal(String(shown.status), own.status);
+    });
+  }
+});
 
 for (const own of [EINMALEINS, TASTENZEILE]) {
   describe(own.target + ', its page made with the kit', () => {
