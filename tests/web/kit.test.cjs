@@ -195,7 +195,8 @@ describe('the kit', () => {
     for (const folder of [path.join(kit, 'share/pcdialoge/page'), pages.einmaleins])
       assert.match(fs.readFileSync(path.join(folder, 'xterm-LICENSE.txt'), 'utf8'),
                    /^Copyright \(c\) 2017-2019, The xterm\.js authors[^]*Permission is hereby granted/);
-    assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/copyright'), 'utf8'), /^pcdialoge: /);
+    assert.ok(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/copyright'))
+                .equals(fs.readFileSync(path.join(SOURCE, 'packaging', 'copyright'))));
     assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/pcdialoge.3.html'), 'utf8'),
                  /<h2>NAME[^]*pcdialoge/);
   });
