@@ -2,10 +2,10 @@
 #
 # Makes the folder <target>-page/ in the current binary folder: index.html,
 # the program's one file <target>.js and the page's own files (the terminal,
-# the page's script and style, the terminal's licence). The folder works
-# opened from the file system and from any static host. TITLE names the page
-# (the target's name without it); MANUAL is an HTML page shown below the
-# terminal, copied as manual.html.
+# the page's script and style, the terminal's licence and this project's
+# copyright). The folder works opened from the file system and from any
+# static host. TITLE names the page (the target's name without it); MANUAL
+# is an HTML page shown below the terminal, copied as manual.html.
 #
 # Expects PCDIALOGE_PAGE_FILES (the page's files) and PCDIALOGE_PAGE_TEMPLATE
 # (index.html with @PAGE_...@ in place of the program's name, title and

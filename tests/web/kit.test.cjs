@@ -176,6 +176,7 @@ describe('the kit', () => {
       'share/doc/pcdialoge-dev/pcdialoge.3.html',
       'share/pcdialoge/page/app.js',
       'share/pcdialoge/page/page.html.in',
+      'share/pcdialoge/page/pcdialoge-copyright.txt',
       'share/pcdialoge/page/style.css',
       'share/pcdialoge/page/xterm-LICENSE.txt',
       'share/pcdialoge/page/xterm.css',
@@ -195,15 +196,18 @@ describe('the kit', () => {
     for (const folder of [path.join(kit, 'share/pcdialoge/page'), pages.einmaleins])
       assert.match(fs.readFileSync(path.join(folder, 'xterm-LICENSE.txt'), 'utf8'),
                    /^Copyright \(c\) 2017-2019, The xterm\.js authors[^]*Permission is hereby granted/);
-    assert.ok(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/copyright'))
-                .equals(fs.readFileSync(path.join(SOURCE, 'packaging', 'copyright'))));
+    for (const copy of ['share/doc/pcdialoge-dev/copyright', 'share/pcdialoge/page/pcdialoge-copyright.txt'])
+      assert.ok(fs.readFileSync(path.join(kit, copy)).equals(fs.readFileSync(path.join(SOURCE, 'packaging', 'copyright'))),
+                copy);
+    assert.ok(fs.existsSync(path.join(pages.einmaleins, 'pcdialoge-copyright.txt')));
     assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/pcdialoge.3.html'), 'utf8'),
                  /<h2>NAME[^]*pcdialoge/);
   });
 
   test('makes a page folder of index.html, the program\'s file and the page\'s files', () => {
-    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual.html', 'style.css',
-                                                    'tastenzeile.js', 'xterm-LICENSE.txt', 'xterm.css', 'xterm.js']);
+    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual.html', 'pcdialoge-copyright.txt',
+                                                    'style.css', 'tastenzeile.js', 'xterm-LICENSE.txt', 'xterm.css',
+                                                    'xterm.js']);
     const file = fs.readFileSync(path.join(pages.einmaleins, 'einmaleins.js'));
     const size = zlib.gzipSync(file, { level: 9 }).length;
     console.log('einmaleins.js, built with the kit: %s KiB gzip -9 (%s KiB before)', (size / 1024).toFixed(1),
