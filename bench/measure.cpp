@@ -1,4 +1,5 @@
-// Start-up, throughput and memory of the programs against their baselines.
+// Start-up, throughput, memory and size of the programs against their
+// baselines.
 //
 // Every figure is the median of many runs, timed from spawn to exit with the
 // input fed through a pipe; runs of the contenders alternate so that the
@@ -18,7 +19,9 @@
 #include <spawn.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -88,11 +91,43 @@ std::string contents(int fd)
 
 std::string launcher = BENCH_DIR "/launch";
 
+// Where a run's output goes: kept to be compared, a file on disk, or a pipe
+// that this process drains as fast as it comes.
+enum class Sink { kept, file, pipe };
+
+// Reads a pipe to its end (run on a thread of its own while the run is fed).
+void drain(int fd)
+{
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR))
+            return;
+    }
+}
+
+// The descriptor a run writes into, and the one this process keeps of it.
+std::pair<int, int> open_sink(Sink sink)
+{
+    if (sink == Sink::kept) {
+        const int fd = memfd_create("output", MFD_CLOEXEC);
+        return {fd, fd};
+    }
+    if (sink == Sink::file) {
+        const int fd = open(BENCH_DIR "/output", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        return {fd, fd};
+    }
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC) < 0)
+        return {-1, -1};
+    return {ends[1], ends[0]};
+}
+
 // Runs the program once; `through_launcher` to read its own peak memory.
-Run run(const std::string& path, const Input& input, bool keep_output, bool through_launcher = false)
+Run run(const std::string& path, const Input& input, Sink sink, bool through_launcher = false)
 {
     int in[2];
-    const int out = keep_output ? memfd_create("output", MFD_CLOEXEC) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const auto [out, kept] = open_sink(sink);
     const int err = memfd_create("launcher", MFD_CLOEXEC);
     if (pipe2(in, O_CLOEXEC) < 0 || out < 0 || err < 0) {
         perror("pipe");
@@ -115,16 +150,23 @@ Run run(const std::string& path, const Input& input, bool keep_output, bool thro
         std::exit(2);
     }
     close(in[0]);
+    std::thread reader;
+    if (sink == Sink::pipe) {
+        close(out);
+        reader = std::thread(drain, kept);
+    }
     feed(in[1], input);
     close(in[1]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (reader.joinable())
+        reader.join();
     result.seconds = now() - start;
-    if (keep_output)
+    if (sink == Sink::kept)
         result.output = contents(out);
     if (through_launcher)
         std::sscanf(contents(err).c_str(), "peak %ld", &result.peak_kib);
-    close(out);
+    close(kept);
     close(err);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     posix_spawn_file_actions_destroy(&actions);
@@ -163,10 +205,10 @@ Input quotient_turns(std::size_t turns)
 
 bool same_output(const char* what, const std::vector<std::string>& paths, const Input& input)
 {
-    const Run first = run(paths[0], input, true);
+    const Run first = run(paths[0], input, Sink::kept);
     bool same = true;
     for (std::size_t i = 1; i < paths.size(); ++i) {
-        const Run other = run(paths[i], input, true);
+        const Run other = run(paths[i], input, Sink::kept);
         if (other.output != first.output || other.status != first.status) {
             std::printf("DIFFERENT %s: %s (%zu bytes, status %d) and %s (%zu bytes, status %d)\n", what,
                         paths[0].c_str(), first.output.size(), first.status, paths[i].c_str(),
@@ -179,39 +221,106 @@ bool same_output(const char* what, const std::vector<std::string>& paths, const 
     return same;
 }
 
+// A contender, and the one of its race that is its floor (itself, for a floor).
+struct Contender {
+    const char* name;
+    std::string file;
+    std::size_t floor;
+};
+
+constexpr bool static_linking = STATIC_LINKING;
+constexpr bool own_lto = OWN_LTO;
+
+// Each race's contenders; a floor comes before those measured against it.
+std::vector<Contender> start_up_contenders()
+{
+    std::vector<Contender> all;
+    if (static_linking) {
+        all.push_back({"C program, static", "baseline_limit_static", 0});
+        all.push_back({"limit, static", "limit_static", 0});
+    }
+    // The dynamic C program's floor is the static one, where there is one.
+    const std::size_t floor = all.size();
+    all.push_back({"C program", "baseline_limit", 0});
+    all.push_back({"limit", "limit", floor});
+    return all;
+}
+
+std::vector<Contender> throughput_contenders()
+{
+    std::vector<Contender> all = {{"C loop over read/write", "baseline_quotient", 0},
+                                  {"quotient", "quotient", 0},
+                                  {"own program, -O2", "own_quotient", 1}};
+    if (own_lto)
+        all.push_back({"own program, -O2 -flto", "own_quotient_lto", 1});
+    return all;
+}
+
+// Where a contender's program lies: the nine with the programs, the rest here.
+std::string path_of(const Contender& c)
+{
+    return c.file == "limit" || c.file == "quotient" ? in_programs(c.file.c_str()) : in_bench(c.file.c_str());
+}
+
+std::vector<std::string> paths_of(const std::vector<Contender>& contenders)
+{
+    std::vector<std::string> paths;
+    for (const Contender& c : contenders)
+        paths.push_back(path_of(c));
+    return paths;
+}
+
 bool check(std::size_t turns)
 {
     Input one_number;
     one_number.head = "150\n";
-    bool ok = same_output("limit and the C program", {in_programs("limit"), in_bench("baseline_limit")}, one_number);
-    ok = same_output("quotient, the C loop and the iostream port",
-                     {in_programs("quotient"), in_bench("baseline_quotient"), in_bench("iostream_quotient")},
+    bool ok = same_output("limit and the C program", paths_of(start_up_contenders()), one_number);
+    std::vector<std::string> quotients = paths_of(throughput_contenders());
+    quotients.push_back(in_bench("iostream_quotient"));
+    ok = same_output("quotient, the C loop, own programs and the iostream port", quotients,
                      quotient_turns(turns)) && ok;
     return ok;
 }
 
-// Times the contenders in alternation; prints each median and its ratio to the first.
-void race(const char* what, const std::vector<std::pair<const char*, std::string>>& contenders, const Input& input,
-          int runs)
+// Times the contenders in alternation; prints each median and its ratio to its floor.
+void race(const char* what, const std::vector<Contender>& contenders, const Input& input, Sink sink, int runs)
 {
     std::vector<std::vector<double>> seconds(contenders.size());
     std::vector<std::vector<long>> peaks(contenders.size());
     for (int r = 0; r < runs; ++r) {
         for (std::size_t c = 0; c < contenders.size(); ++c)
-            seconds[c].push_back(run(contenders[c].second, input, false).seconds);
+            seconds[c].push_back(run(path_of(contenders[c]), input, sink).seconds);
     }
     for (int r = 0; r < 5; ++r) {
         for (std::size_t c = 0; c < contenders.size(); ++c)
-            peaks[c].push_back(run(contenders[c].second, input, false, true).peak_kib);
+            peaks[c].push_back(run(path_of(contenders[c]), input, sink, true).peak_kib);
     }
-    std::printf("\n%s, median of %d timed runs and 5 for peak memory, each:\n", what, runs);
-    const double base_time = median(seconds[0]);
-    const long base_peak = median(peaks[0]);
-    for (std::size_t c = 0; c < contenders.size(); ++c) {
-        const double t = median(seconds[c]);
-        const long p = median(peaks[c]);
-        std::printf("  %-28s %10.3f ms  %5.2fx   peak %6ld KiB  %5.2fx\n", contenders[c].first, t * 1e3,
-                    t / base_time, p, static_cast<double>(p) / static_cast<double>(base_peak));
+    std::printf("\n%s, median of %d timed runs and 5 for peak memory, each, and the ratio to its floor:\n", what,
+                runs);
+    for (const Contender& c : contenders) {
+        const std::size_t i = static_cast<std::size_t>(&c - contenders.data());
+        const double t = median(seconds[i]);
+        const long p = median(peaks[i]);
+        std::printf("  %-26s %10.3f ms %5.2fx   peak %6ld KiB %5.2fx   floor: %s\n", c.name, t * 1e3,
+                    t / median(seconds[c.floor]), p,
+                    static_cast<double>(p) / static_cast<double>(median(peaks[c.floor])), contenders[c.floor].name);
+    }
+}
+
+// The contenders' sizes as installed (stripped), against their floors.
+void sizes()
+{
+    std::printf("\nsize, stripped, and the ratio to its floor:\n");
+    for (const std::vector<Contender>& contenders : {start_up_contenders(), throughput_contenders()}) {
+        std::vector<long> bytes;
+        for (const Contender& c : contenders) {
+            struct stat st{};
+            stat((bench_dir + "/stripped/" + c.file).c_str(), &st);
+            bytes.push_back(static_cast<long>(st.st_size));
+            std::printf("  %-26s %8ld bytes %5.2fx   floor: %s\n", c.name, bytes.back(),
+                        static_cast<double>(bytes.back()) / static_cast<double>(bytes[c.floor]),
+                        contenders[c.floor].name);
+        }
     }
 }
 
@@ -239,7 +348,7 @@ bool huge_lines_in_flat_memory()
             line.filler = c.filler;
             line.filler_count = i == 0 ? std::size_t{1} << 20 : std::size_t{1} << 30;
             line.tail = c.tail;
-            const Run done = run(in_programs(c.name), line, true, true);
+            const Run done = run(in_programs(c.name), line, Sink::kept, true);
             const bool right = done.output == c.answer && done.status == 0;
             peaks[i] = done.peak_kib;
             std::printf("  %-8s %5zu MiB: peak %6ld KiB, %s\n", c.name, line.filler_count >> 20, done.peak_kib,
@@ -267,14 +376,14 @@ int main(int argc, char** argv)
 
     Input one_number;
     one_number.head = "150\n";
-    race("start-up: limit with one number piped in",
-         {{"C program", in_bench("baseline_limit")}, {"limit", in_programs("limit")}}, one_number, 2000);
+    race("start-up: limit with one number piped in", start_up_contenders(), one_number, Sink::file, 2000);
 
     const Input turns = quotient_turns(1000000);
     std::printf("\n1,000,000 turns of quotient: %zu bytes of input\n", turns.head.size());
-    race("throughput: quotient, output to /dev/null",
-         {{"C loop over read/write", in_bench("baseline_quotient")}, {"quotient", in_programs("quotient")},
-          {"iostream port", in_bench("iostream_quotient")}},
-         turns, 7);
+    std::vector<Contender> with_iostream = throughput_contenders();
+    with_iostream.push_back({"iostream port", "iostream_quotient", 0});
+    race("throughput: quotient, output to a file", with_iostream, turns, Sink::file, 7);
+    race("throughput: quotient, output to a pipe", throughput_contenders(), turns, Sink::pipe, 7);
+    sizes();
     return 0;
 }

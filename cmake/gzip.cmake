@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Compresses one file with gzip, run in its folder:
 #   cmake -DNAME=file -DOUT=/path/file.gz [-DGZIP=/bin/gzip] -P gzip.cmake
 # gzip -n leaves the time out of the header, as Debian wants; without the

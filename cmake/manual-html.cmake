@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # A manual page as HTML, in its Windows form or (FORM=0) as on Linux:
 #   cmake -DGROFF=groff -DPAGE=page.1 -DHTML=page.html [-DFORM=1] -P manual-html.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # The manual's front page, a link to each program's page with its one line:
 #   cmake -DINDEX=index.html -DPAGES="a.1;b.1" -P manual-index.cmake

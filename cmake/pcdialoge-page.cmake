@@ -1,9 +1,10 @@
+# SPDX-License-Identifier: MIT
 # pcdialoge_add_page(<target> [TITLE <text>] [MANUAL <file.html>])
 #
 # Makes the folder <target>-page/ in the current binary folder: index.html,
 # the program's one file <target>.js and the page's own files (the terminal,
-# the page's script and style, the terminal's licence and this project's
-# copyright). The folder works opened from the file system and from any
+# the page's script and style, the licences of the terminal and of this
+# project). The folder works opened from the file system and from any
 # static host. TITLE names the page (the target's name without it); MANUAL
 # is an HTML page shown below the terminal, copied as manual.html.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack: the site's zip, or with -D PCDIALOGE_KIT=ON the web
 # development kit's, each of one component and unpacking into its own folder.
 if(PCDIALOGE_KIT)

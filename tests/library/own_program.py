@@ -49,10 +49,11 @@ def build_with_cmake(build, cmake_options, source=EXAMPLE):
     return build
 
 
-def build_with_pkg_config(program, pkg_config_path):
-    """Compiles the example with one command, its flags from pkg-config."""
+def build_with_pkg_config(program, pkg_config_path, sysroot=""):
+    """Compiles the example with one command, its flags from pkg-config; a
+    package unpacked under `sysroot` is found as if it were installed."""
     cxx, flags, link = compiler()
-    env = dict(os.environ, PKG_CONFIG_PATH=pkg_config_path)
+    env = dict(os.environ, PKG_CONFIG_PATH=pkg_config_path, PKG_CONFIG_SYSROOT_DIR=sysroot)
     found = shlex.split(run(["pkg-config", "--cflags", "--libs", "pcdialoge"], env=env).stdout.decode())
     run([cxx, "-std=c++20"] + flags + [os.path.join(EXAMPLE, "einmaleins.cpp")] + found + link + ["-o", program])
     return program

@@ -46,6 +46,15 @@ class InstalledLibrary(unittest.TestCase):
         page = os.path.join(self.prefix, "share", "man", "man3", "pcdialoge.3.gz")
         self.assertTrue(os.path.isfile(page))
 
+    def test_the_library_holds_machine_code_alone(self):
+        # No link-time bytecode, which only the same compiler could read, and
+        # no compiler stamps, which would be copied into every program.
+        library = glob.glob(os.path.join(self.prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)[0]
+        sections = run(["readelf", "-S", "-W", library]).stdout.decode()
+        self.assertIn(".text", sections)
+        for needless in (".gnu.lto_", ".comment"):
+            self.assertNotIn(needless, sections)
+
     def test_each_installed_header_compiles_alone_without_a_warning(self):
         cxx, flags, _ = compiler()
         include = os.path.join(self.prefix, "include", "pcdialoge")
@@ -86,17 +95,33 @@ class InstalledLibrary(unittest.TestCase):
                       env=dict(os.environ, PKG_CONFIG_PATH=pkg_config_folder(self.prefix))).stdout
         self.assertEqual(version, b"1.0.0\n")
 
+    def finds(self, name, wanted, prefix_path):
+        """Whether a project's find_package(pcdialoge <wanted> CONFIG REQUIRED) succeeds."""
+        source = self.scratch_folder(name)
+        os.makedirs(source)
+        with open(os.path.join(source, "CMakeLists.txt"), "w", encoding="utf-8") as f:
+            f.write("cmake_minimum_required(VERSION 3.25)\nproject(wants LANGUAGES CXX)\n"
+                    "find_package(pcdialoge %s CONFIG REQUIRED)\n" % wanted)
+        done = run(["cmake", "-S", source, "-B", os.path.join(source, "build"), "-G", "Ninja",
+                    "-DCMAKE_PREFIX_PATH=" + prefix_path], check=False)
+        return done.returncode == 0, done.stderr.decode()
+
     def test_the_package_gives_the_version_it_has_and_no_other(self):
         for wanted, found in (("1.0", True), ("1", True), ("0.9", False), ("2.0", False), ("1.1", False)):
             with self.subTest(wanted=wanted):
-                source = self.scratch_folder("wants-" + wanted)
-                os.makedirs(source)
-                with open(os.path.join(source, "CMakeLists.txt"), "w", encoding="utf-8") as f:
-                    f.write("cmake_minimum_required(VERSION 3.25)\nproject(wants LANGUAGES CXX)\n"
-                            "find_package(pcdialoge %s CONFIG REQUIRED)\n" % wanted)
-                done = run(["cmake", "-S", source, "-B", os.path.join(source, "build"), "-G", "Ninja",
-                            "-DCMAKE_PREFIX_PATH=" + self.prefix], check=False)
-                self.assertEqual(done.returncode == 0, found, done.stderr.decode())
+                done, said = self.finds("wants-" + wanted, wanted, self.prefix)
+                self.assertEqual(done, found, said)
+
+    def test_the_package_gives_the_components_it_has_and_no_other(self):
+        for wanted, found in (("COMPONENTS console", True), ("COMPONENTS screen", False),
+                              ("COMPONENTS console screen", False), ("OPTIONAL_COMPONENTS screen", True)):
+            with self.subTest(wanted=wanted):
+                done, said = self.finds(wanted.replace(" ", "-"), wanted, self.prefix)
+                self.assertEqual(done, found, said)
+
+    def test_the_build_folder_is_a_package_too(self):
+        build = build_with_cmake(self.scratch_folder("build"), ["-Dpcdialoge_DIR=" + BUILD])
+        self.assertEqual(transcript([os.path.join(build, "einmaleins")]), (expected(), 0))
 
 
 if __name__ == "__main__":

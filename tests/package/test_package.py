@@ -93,36 +93,49 @@ class Packages(unittest.TestCase):
                         os.path.join(BUILD, "CPackConfig.cmake")], check=True, capture_output=True)
         return sorted(p for p in glob.glob(os.path.join(self.out.name, "*")) if os.path.isfile(p))
 
-    def check_tree(self, root):
+    def check_tree(self, prefix):
         for name in PROGRAMS:
-            binary = os.path.join(root, "usr", "bin", name)
+            binary = os.path.join(prefix, "bin", name)
             self.assertTrue(os.access(binary, os.X_OK), name)
             with open(binary, "rb") as f:
                 self.assertNotIn(b".symtab", f.read(), name + " is not stripped")
-            page = os.path.join(root, "usr", "share", "man", "man1", name + ".1.gz")
+            page = os.path.join(prefix, "share", "man", "man1", name + ".1.gz")
             with gzip.open(page) as f:
                 self.assertTrue(f.read().startswith(b".TH " + name.upper().encode()), name)
-        doc = os.path.join(root, "usr", "share", "doc", "pcdialoge")
-        self.assertTrue(os.path.isfile(os.path.join(doc, "copyright")))
-        with gzip.open(os.path.join(doc, "changelog.gz")) as f:
-            self.assertTrue(f.read().startswith(b"pcdialoge (1.0.0) "))
-        done = subprocess.run([os.path.join(root, "usr", "bin", "limit")], input=b"150\n", capture_output=True,
+        for package in ("pcdialoge", "pcdialoge-dev"):
+            doc = os.path.join(prefix, "share", "doc", package)
+            with open(os.path.join(doc, "copyright"), encoding="utf-8") as f:
+                self.check_copyright(f.read())
+            with gzip.open(os.path.join(doc, "changelog.gz")) as f:
+                self.assertTrue(f.read().startswith(b"pcdialoge (1.0.0) "))
+        done = subprocess.run([os.path.join(prefix, "bin", "limit")], input=b"150\n", capture_output=True,
                               check=False)
         self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
         self.assertEqual(done.returncode, 0)
-        done = subprocess.run([os.path.join(root, "usr", "bin", "treasure")], input=b"wwws", capture_output=True,
+        done = subprocess.run([os.path.join(prefix, "bin", "treasure")], input=b"wwws", capture_output=True,
                               check=False)
         self.assertTrue(done.stdout.endswith("Sie haben den Schatz gefunden".encode()))
 
-    def check_own_program(self, root):
-        """One's own program builds against the tree, both ways, and runs."""
-        usr = os.path.join(root, "usr")
-        build = build_with_cmake(os.path.join(self.out.name, "own"), ["-DCMAKE_PREFIX_PATH=" + usr])
+    def check_copyright(self, text):
+        """A machine-readable copyright file (DEP-5) that gives every file the MIT licence."""
+        self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        stanzas = [dict(re.findall(r"^([\w-]+): (.*)$", stanza, flags=re.M)) for stanza in text.split("\n\n")]
+        every_file = [stanza for stanza in stanzas if stanza.get("Files") == "*"]
+        self.assertEqual([stanza.get("License") for stanza in every_file], ["MIT"])
+        self.assertIn("License: MIT\n Permission is hereby granted, free of charge", text)
+
+    def check_own_program(self, prefix, sysroot=""):
+        """One's own program builds against the prefix (under `sysroot`, if
+        given), both ways, and runs; returns the prefix that its pkg-config
+        file names."""
+        build = build_with_cmake(os.path.join(self.out.name, "own"), ["-DCMAKE_PREFIX_PATH=" + prefix])
         self.assertEqual(transcript([os.path.join(build, "einmaleins")]), (expected(), 0))
-        folder = glob.glob(os.path.join(usr, "lib", "*", "pkgconfig"))
+        folder = glob.glob(os.path.join(prefix, "lib", "*", "pkgconfig"))
         self.assertEqual(len(folder), 1, "pcdialoge.pc lies where pkg-config looks by architecture")
-        program = build_with_pkg_config(os.path.join(self.out.name, "einmaleins"), folder[0])
+        program = build_with_pkg_config(os.path.join(self.out.name, "einmaleins"), folder[0], sysroot)
         self.assertEqual(transcript([program]), (expected(), 0))
+        with open(os.path.join(folder[0], "pcdialoge.pc"), encoding="utf-8") as f:
+            return re.search(r"^prefix=(.*)$", f.read(), flags=re.M).group(1)
 
     def test_the_two_debs_install_and_a_program_of_ones_own_builds_against_them(self):
         debs = self.make("DEB")
@@ -131,19 +144,26 @@ class Packages(unittest.TestCase):
         for deb in debs:
             package = subprocess.run(["dpkg-deb", "--field", deb, "Package"], capture_output=True, check=True).stdout
             files = subprocess.run(["dpkg-deb", "--contents", deb], capture_output=True, check=True).stdout.decode()
+            multiarch = subprocess.run(["dpkg-deb", "--field", deb, "Multi-Arch"], capture_output=True,
+                                       check=True).stdout
             with self.subTest(package=package):
                 if package == b"pcdialoge\n":
                     self.assertNotIn("/usr/include/", files)
                     self.assertNotIn("libpcdialoge.a", files)
                 else:
+                    # The library lies under the multiarch folder: packages of
+                    # it for two architectures install side by side.
+                    self.assertEqual(multiarch, b"same\n")
+                    self.assertRegex(files, r"/usr/lib/[a-z0-9_]+-linux-[a-z0-9_]+/libpcdialoge\.a\n")
                     self.assertNotIn("/usr/bin/", files)
                     for part in ("/usr/include/pcdialoge/console/console.h", "libpcdialoge.a", "pcdialoge.pc",
                                  "pcdialogeConfig.cmake", "pcdialogeConfigVersion.cmake", "man3/pcdialoge.3.gz",
                                  "doc/pcdialoge-dev/copyright"):
                         self.assertIn(part, files)
             subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
-        self.check_tree(root)
-        self.check_own_program(root)
+        self.check_tree(os.path.join(root, "usr"))
+        # The system's prefix is named as it is, as in every .pc file Debian ships.
+        self.assertEqual(self.check_own_program(os.path.join(root, "usr"), sysroot=root), "/usr")
 
     def test_lintian_finds_no_error_and_no_warning(self):
         for deb in self.make("DEB"):
@@ -154,6 +174,14 @@ class Packages(unittest.TestCase):
                 self.assertEqual(tags, [])
                 self.assertEqual(checked.returncode, 0, checked.stdout.decode() + checked.stderr.decode())
 
+    def test_lintian_has_not_even_a_hint_for_the_library(self):
+        # Such as a static library's link-time bytecode, or compiler stamps
+        # that would go into every program linked with it.
+        deb = [p for p in self.make("DEB") if os.path.basename(p).startswith("pcdialoge-dev_")][0]
+        checked = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", deb], capture_output=True, check=False)
+        self.assertEqual(checked.stdout.decode().splitlines(), [])
+        self.assertEqual(checked.returncode, 0, checked.stderr.decode())
+
     def test_the_tarball_unpacks_and_runs(self):
         made = self.make("TGZ")
         self.assertEqual(len(made), 1, made)
@@ -163,7 +191,10 @@ class Packages(unittest.TestCase):
             archive.extractall(root)
         tops = os.listdir(root)
         self.assertEqual(len(tops), 1)
-        self.check_tree(os.path.join(root, tops[0]))
+        # Its one folder is a prefix, found as it is by CMAKE_PREFIX_PATH.
+        prefix = os.path.join(root, tops[0])
+        self.check_tree(prefix)
+        self.assertEqual(self.check_own_program(prefix), "${pcfiledir}/../../..")
 
 
 if __name__ == "__main__":

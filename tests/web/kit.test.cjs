@@ -176,7 +176,7 @@ describe('the kit', () => {
       'share/doc/pcdialoge-dev/pcdialoge.3.html',
       'share/pcdialoge/page/app.js',
       'share/pcdialoge/page/page.html.in',
-      'share/pcdialoge/page/pcdialoge-copyright.txt',
+      'share/pcdialoge/page/pcdialoge-LICENSE.txt',
       'share/pcdialoge/page/style.css',
       'share/pcdialoge/page/xterm-LICENSE.txt',
       'share/pcdialoge/page/xterm.css',
@@ -196,16 +196,16 @@ describe('the kit', () => {
     for (const folder of [path.join(kit, 'share/pcdialoge/page'), pages.einmaleins])
       assert.match(fs.readFileSync(path.join(folder, 'xterm-LICENSE.txt'), 'utf8'),
                    /^Copyright \(c\) 2017-2019, The xterm\.js authors[^]*Permission is hereby granted/);
-    for (const copy of ['share/doc/pcdialoge-dev/copyright', 'share/pcdialoge/page/pcdialoge-copyright.txt'])
-      assert.ok(fs.readFileSync(path.join(kit, copy)).equals(fs.readFileSync(path.join(SOURCE, 'packaging', 'copyright'))),
-                copy);
-    assert.ok(fs.existsSync(path.join(pages.einmaleins, 'pcdialoge-copyright.txt')));
+    for (const [copy, source] of [['share/doc/pcdialoge-dev/copyright', 'packaging/copyright'],
+                                  ['share/pcdialoge/page/pcdialoge-LICENSE.txt', 'LICENSE'],
+                                  [path.join(pages.einmaleins, 'pcdialoge-LICENSE.txt'), 'LICENSE']])
+      assert.ok(fs.readFileSync(path.resolve(kit, copy)).equals(fs.readFileSync(path.join(SOURCE, source))), copy);
     assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/pcdialoge.3.html'), 'utf8'),
                  /<h2>NAME[^]*pcdialoge/);
   });
 
   test('makes a page folder of index.html, the program\'s file and the page\'s files', () => {
-    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual.html', 'pcdialoge-copyright.txt',
+    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual.html', 'pcdialoge-LICENSE.txt',
                                                     'style.css', 'tastenzeile.js', 'xterm-LICENSE.txt', 'xterm.css',
                                                     'xterm.js']);
     const file = fs.readFileSync(path.join(pages.einmaleins, 'einmaleins.js'));

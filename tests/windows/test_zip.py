@@ -41,9 +41,13 @@ class Zip(unittest.TestCase):
         top = self.unpacked(LIBRARY_ZIP)
         files = sorted(os.path.relpath(os.path.join(folder, f), top) for folder, _, names in os.walk(top) for f in names)
         self.assertEqual(files, ["copyright.txt", "include/pcdialoge/console/console.h",
-                                 "lib/cmake/pcdialoge/pcdialogeConfig-release.cmake",
                                  "lib/cmake/pcdialoge/pcdialogeConfig.cmake",
-                                 "lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake", "lib/libpcdialoge.a"])
+                                 "lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake",
+                                 "lib/cmake/pcdialoge/pcdialogeTargets-release.cmake",
+                                 "lib/cmake/pcdialoge/pcdialogeTargets.cmake", "lib/libpcdialoge.a",
+                                 "lib/pkgconfig/pcdialoge.pc"])
+        with open(os.path.join(top, "copyright.txt"), "rb") as f:
+            self.assertIn(b"License: MIT\r\n", f.read())
         # A toolchain that keeps find_package in the mingw sysroot is given
         # the package's folder itself.
         build = build_with_cmake(os.path.join(self.out.name, "own"), [
@@ -62,7 +66,7 @@ class Zip(unittest.TestCase):
                      b"[Console]::OutputEncoding", b"manual\\index.html"):
             self.assertIn(said, readme)
         with open(os.path.join(top, "copyright.txt"), "rb") as f:
-            self.assertIn(b"Copyright", f.read())
+            self.assertIn(b"License: MIT\r\n", f.read())
         for name in PROGRAMS:
             program = os.path.join(top, name + ".exe")
             self.assertTrue(os.path.isfile(program), name)
