@@ -128,16 +128,17 @@ for (const own of [EINMALEINS, TASTENZEILE]) {
 }
 
 describe('the ends of a typed line', () => {
-  for (const [what, own, keys, code, last] of [
-    ['Ctrl+C ends with 130', TASTENZEILE, [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '4']], '130', 'Ihr Alter: 4^C'],
-    ['Ctrl+D at an empty line ends with 1', EINMALEINS, [['Welche Reihe des Einmaleins?', '']], '1',
+  for (const [what, own, keys, control, code, last] of [
+    ['Ctrl+C ends with 130', TASTENZEILE, [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '4']], 'c', '130',
+     'Ihr Alter: 4^C'],
+    ['Ctrl+D at an empty line ends with 1', EINMALEINS, [['Welche Reihe des Einmaleins?', '']], 'd', '1',
      'Welche Reihe des Einmaleins? '],
   ]) {
     test(what, async () => {
       const page = await open('file://' + path.join(pages[own.target], 'index.html'));
       await drive(page, keys);
       await page.keyboard.down('Control');
-      await page.keyboard.press(code === '130' ? 'c' : 'd');
+      await page.keyboard.press(control);
       await page.keyboard.up('Control');
       assert.equal(await status(page), code);
       assert.equal((await rows(page)).find(row => row.startsWith(last.slice(0, 10))), last.trimEnd());
