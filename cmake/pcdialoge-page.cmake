@@ -6,7 +6,8 @@
 # the page's script and style, the licences of the terminal and of this
 # project). The folder works opened from the file system and from any
 # static host. TITLE names the page (the target's name without it); MANUAL
-# is an HTML page shown below the terminal, copied as manual.html.
+# is an HTML page shown below the terminal, copied as manual/<target>.html,
+# where the page's script looks for a program's manual.
 #
 # Expects PCDIALOGE_PAGE_FILES (the page's files) and PCDIALOGE_PAGE_TEMPLATE
 # (index.html with @PAGE_...@ in place of the program's name, title and
@@ -41,10 +42,10 @@ function(pcdialoge_add_page target)
     if(NOT EXISTS ${manual})
       message(FATAL_ERROR "pcdialoge_add_page(${target}): the manual ${manual} is not there")
     endif()
-    list(APPEND outputs ${folder}/manual.html)
-    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy ${manual} ${folder}/manual.html)
+    list(APPEND outputs ${folder}/manual/${target}.html)
+    list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy ${manual} ${folder}/manual/${target}.html)
     list(APPEND depends ${manual})
-    set(PAGE_MANUAL manual.html)
+    set(PAGE_MANUAL manual/${target}.html)
   endif()
   configure_file(${PCDIALOGE_PAGE_TEMPLATE} ${folder}/index.html @ONLY)
 

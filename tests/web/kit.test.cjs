@@ -206,7 +206,7 @@ describe('the kit', () => {
   });
 
   test('makes a page folder of index.html, the program\'s file and the page\'s files', () => {
-    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual.html', 'pcdialoge-LICENSE.txt',
+    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual/tastenzeile.html', 'pcdialoge-LICENSE.txt',
                                                     'style.css', 'tastenzeile.js', 'xterm-LICENSE.txt', 'xterm.css',
                                                     'xterm.js']);
     const file = fs.readFileSync(path.join(pages.einmaleins, 'einmaleins.js'));
