@@ -51,6 +51,8 @@ private:
 // octal, else decimal), modulo 2^32, and stops at the first byte that is no
 // digit, which stays unread with the rest of the line. An extraction that
 // finds no number, or the end of the input, ends the program with status 1.
+// At a terminal, a line is typed in the terminal's own line mode, also after
+// a getche.
 class Input {
 public:
     constexpr Input() = default;
@@ -71,8 +73,16 @@ extern Input cin;
 
 // Reads one key without waiting for Enter, echoes it, and returns its code 0-255.
 // A key that has no character gives 0, and its scan code at the next call. The
-// end of the input ends the program with status 1.
+// end of the input ends the program with status 1. From a pipe or file each
+// byte is a key; after an extraction, as at a terminal, the rest of its line
+// stays for cin and the key is the first byte of the next line.
 int getche();
+
+// Writes out what cout holds and gives the terminal its own line mode back,
+// with its echo and editing, until the next getche: for a child process
+// (std::system) that is to find the terminal as the program found it. Keys
+// typed ahead stay, in order. Elsewhere (a pipe, a file) it only writes out.
+void leave_key_mode();
 
 // Ends the process with status (0-255). It is the C library's own exit, so
 // that `exit` means one function whatever else a program includes: on the way

@@ -1,6 +1,8 @@
 #include "console/ending.h"
 
+#include "console/input_stream.h"
 #include "console/layer_state.h"
+#include "console/output_stream.h"
 #include "console/terminal.h"
 
 #include <cstdlib>
@@ -15,10 +17,22 @@ void end_for_want_of_input()
     std::exit(1);
 }
 
-// Return from main and exit both end here, whatever the program did. The
-// status is the layer's own end's, else 0: exit's status is not to be seen.
+// The layer's one end, in the order the end needs: what cout holds goes out
+// (and whatever is written later, at once), the rest of a file is handed
+// back, and the terminal gets its settings last.
+static void end_of_layer()
+{
+    output_stream.write_at_once();
+    input_stream.hand_back();
+    terminal::finish(layer_state.end_status);
+}
+
+// Return from main and exit both end here, whatever the program did, and
+// wherever the C++ run time puts this among the program's own static
+// destructors and atexit handlers: output written after it still goes out.
+// The status is the layer's own end's, else 0: exit's status is not to be seen.
 static struct AtTheEnd {
-    ~AtTheEnd() { terminal::finish(layer_state.end_status); }
+    ~AtTheEnd() { end_of_layer(); }
 } at_the_end;
 
 } // namespace pcdialoge

@@ -11,10 +11,11 @@
 namespace pcdialoge {
 
 // From a pipe or file each byte is one key, echoed into standard output after
-// all that cout wrote before, so that a transcript shows what a screen would.
+// all that cout wrote before, so that a transcript shows what a screen would;
+// as at a terminal, the rest of a line that cin read stays for cin.
 static unsigned char read_stream_key()
 {
-    const int byte = input_stream.get_byte();
+    const int byte = input_stream.get_key_byte();
     if (byte < 0)
         end_for_want_of_input();
     const unsigned char code = static_cast<unsigned char>(byte);
@@ -44,6 +45,12 @@ int getche()
     const unsigned char code = pending.take();
     keyboard::echo(code);
     return code;
+}
+
+void leave_key_mode()
+{
+    output_stream.flush();
+    keyboard::leave_key_mode();
 }
 
 } // namespace console

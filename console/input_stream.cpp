@@ -2,6 +2,7 @@
 
 #include "console/codepage.h"
 #include "console/ending.h"
+#include "console/keyboard.h"
 #include "console/output_stream.h"
 #include "console/sys.h"
 
@@ -12,10 +13,11 @@ namespace pcdialoge {
 static unsigned char cin_buffer[InputStream::capacity];
 InputStream input_stream(sys::standard_input, cin_buffer);
 
-// Return from main, exit and the end that a failed read makes all come here.
-InputStream::~InputStream()
+void InputStream::hand_back()
 {
     sys::unread(fd_, unused_bytes_of_the_file());
+    pos_ = end_ = 0;
+    line_held_ = keys_past_line_ = false;
 }
 
 // ---- the buffer -----------------------------------------------------------
@@ -29,6 +31,7 @@ bool InputStream::refill()
     // the writes.
     output_stream.flush();
     pos_ = 0;
+    keys_past_line_ = false;
     end_ = read_text();
     at_end_ = end_ == 0;
     return !at_end_;
@@ -45,7 +48,7 @@ std::size_t InputStream::read_text()
     case Encoding::utf8:
         break;
     }
-    return sys::read(fd_, buf_, capacity);
+    return from_terminal() ? keyboard::read_line(buf_, capacity) : sys::read(fd_, buf_, capacity);
 }
 
 // UTF-16 is read into the buffer's second half and becomes UTF-8 in its
@@ -116,11 +119,15 @@ std::size_t InputStream::read_utf16()
     }
 }
 
+// Bytes that key reads took from behind a held line were used; the first
+// byte not used is then the first one after theirs, and what is left of the
+// held line before it is used up with them.
 std::size_t InputStream::unused_bytes_of_the_file() const
 {
-    const std::size_t left = end_ - pos_;
+    const std::size_t from = keys_past_line_ && pos_ < held_end_ ? held_end_ : pos_;
+    const std::size_t left = end_ - from;
     if (encoding_ == Encoding::utf16)
-        return utf16::size_in_utf16(buf_ + pos_, left) + utf16_.held();
+        return utf16::size_in_utf16(buf_ + from, left) + utf16_.held();
     return left;
 }
 
@@ -137,6 +144,74 @@ int InputStream::get_byte()
     if (c >= 0)
         ++pos_;
     return c;
+}
+
+// ---- keys behind a line -----------------------------------------------------
+
+// Reads more behind the bytes still held, moved to the buffer's start; false
+// at the end of input, and when the buffer is full or holds UTF-16 text
+// (which is read through its second half).
+bool InputStream::read_behind()
+{
+    if (at_end_ || encoding_ == Encoding::utf16)
+        return false;
+    output_stream.flush();
+    std::memmove(buf_, buf_ + pos_, end_ - pos_);
+    held_end_ -= pos_;
+    end_ -= pos_;
+    pos_ = 0;
+    if (end_ == capacity)
+        return false;
+    const std::size_t got = sys::read(fd_, buf_ + end_, capacity - end_);
+    at_end_ = got == 0;
+    end_ += got;
+    return !at_end_;
+}
+
+// The held line ends at its first line feed; false when none comes before
+// the end of input or the buffer is full.
+bool InputStream::find_held_end()
+{
+    for (std::size_t searched = pos_;;) {
+        const void* line_feed = std::memchr(buf_ + searched, '\n', end_ - searched);
+        if (line_feed != nullptr) {
+            held_end_ = static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - buf_) + 1;
+            return true;
+        }
+        searched = end_ - pos_;
+        if (!read_behind())
+            return false;
+    }
+}
+
+// A line longer than the buffer, or UTF-16 text that must be read further,
+// cannot be held: it goes, to its end, and the key is the byte after it.
+int InputStream::drop_held_line(bool end_in_buffer)
+{
+    line_held_ = false;
+    pos_ = end_;
+    for (int c = 0; !end_in_buffer && c != '\n';) {
+        if ((c = get_byte()) < 0)
+            return -1;
+    }
+    return get_byte();
+}
+
+int InputStream::get_key_byte()
+{
+    if (!line_held_)
+        return get_byte();
+    if (!find_held_end())
+        return drop_held_line(false);
+    if (held_end_ == end_ && !read_behind())
+        return at_end_ ? -1 : drop_held_line(true);
+    // The key leaves the buffer; the held line moves up by its place.
+    const unsigned char key = buf_[held_end_];
+    std::memmove(buf_ + pos_ + 1, buf_ + pos_, held_end_ - pos_);
+    ++pos_;
+    ++held_end_;
+    keys_past_line_ = true;
+    return key;
 }
 
 static bool is_white_space(int c)
@@ -262,6 +337,7 @@ InputStream& InputStream::operator>>(std::int16_t& number)
     if (!read_number(value))
         end_for_want_of_input();
     number = static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    hold_rest_of_line();
     return *this;
 }
 
@@ -271,6 +347,7 @@ InputStream& InputStream::operator>>(std::int32_t& number)
     if (!read_number(value))
         end_for_want_of_input();
     number = static_cast<std::int32_t>(value);
+    hold_rest_of_line();
     return *this;
 }
 
@@ -280,6 +357,7 @@ InputStream& InputStream::operator>>(std::int8_t& character)
     if (!read_character(c))
         end_for_want_of_input();
     character = static_cast<std::int8_t>(c);
+    hold_rest_of_line();
     return *this;
 }
 

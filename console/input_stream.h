@@ -25,7 +25,6 @@ public:
     constexpr InputStream(int fd, unsigned char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
     InputStream(const InputStream&) = delete;
     InputStream& operator=(const InputStream&) = delete;
-    ~InputStream();
 
     // Reads a Whole number: the low 16 bits of the number typed.
     InputStream& operator>>(std::int16_t& number);
@@ -42,6 +41,13 @@ public:
     bool read_character(unsigned char& character);
     // One byte; -1 at the end of input.
     int get_byte();
+    // One byte for a key read from a pipe or file, as at a terminal: after an
+    // extraction, the rest of its line stays for the next extraction, and the
+    // key is the first byte after that line; -1 at the end of input.
+    int get_key_byte();
+    // At the end: leaves a file's offset at the first byte the program did
+    // not use, for whoever reads the file next, and holds nothing more.
+    void hand_back();
     // Drops what is held and forgets the end of input (for tests).
     void reset()
     {
@@ -50,9 +56,22 @@ public:
         utf16_ = utf16::Decoder();
         at_end_ = false;
         pos_ = end_ = 0;
+        line_held_ = keys_past_line_ = false;
     }
 
 private:
+    // Every extraction ends here: the rest of its line is held for the next
+    // one. Once the reads have passed the line that keys came from behind,
+    // the buffer is the file's bytes in order again.
+    void hold_rest_of_line()
+    {
+        line_held_ = true;
+        if (pos_ >= held_end_)
+            keys_past_line_ = false;
+    }
+    bool read_behind();
+    bool find_held_end();
+    int drop_held_line(bool end_in_buffer);
     unsigned char rest_of_typed_character(unsigned char lead);
     bool from_terminal();
     int peek();
@@ -74,6 +93,9 @@ private:
     Encoding encoding_ = Encoding::unknown;
     utf16::Decoder utf16_;
     bool at_end_ = false;
+    bool line_held_ = false;      // an extraction was the last read: the rest of its line is held
+    bool keys_past_line_ = false; // key reads have taken bytes from behind the held line
+    std::size_t held_end_ = 0;    // just past the held line's line feed, once found
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "console/pc_keys.h"
 
+#include <cstddef>
+
 namespace pcdialoge::keyboard {
 
 // Tells whether keys come from a keyboard, putting the terminal into key mode
@@ -15,5 +17,13 @@ pc_keys::Key read_key();
 
 // Echoes a code at the keyboard's screen, at the cursor that output and echo share.
 void echo(unsigned char code);
+
+// Gives the terminal its line mode until the next key read; a key begun is
+// complete as it stands, so that no byte of the line joins it.
+void leave_key_mode();
+
+// Reads typed input for cin, in the terminal's line mode: up to n bytes, at
+// most one line; 0 at the end of input.
+std::size_t read_line(void* buf, std::size_t n);
 
 } // namespace pcdialoge::keyboard

@@ -8,12 +8,6 @@ namespace pcdialoge {
 static char cout_buffer[OutputStream::capacity];
 OutputStream output_stream(sys::standard_output, cout_buffer);
 
-// Return from main and exit both come through here: what is held goes out.
-OutputStream::~OutputStream()
-{
-    flush();
-}
-
 // ---- where the bytes go ---------------------------------------------------
 
 void OutputStream::find_sink()

@@ -19,7 +19,6 @@ public:
     constexpr OutputStream(int fd, char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
-    ~OutputStream();
 
     // Writes a Whole number in decimal.
     OutputStream& operator<<(std::int16_t number);
@@ -40,11 +39,20 @@ public:
         put_bytes("\r\n", 2);
         set_column(0);
     }
-    // Ends an insertion: at a terminal, what it wrote goes out now.
+    // Ends an insertion: at a terminal, and once the end has begun, what it
+    // wrote goes out now.
     void end_insertion()
     {
-        if (to_terminal())
+        if (at_once_ || to_terminal())
             flush();
+    }
+    // At the end: writes out what is held, and from now on every insertion
+    // at once, since no later flush comes (a static destructor's, an atexit
+    // handler's).
+    void write_at_once()
+    {
+        flush();
+        at_once_ = true;
     }
     // Writes out all that is held; what the file refuses is dropped.
     void flush();
@@ -67,6 +75,7 @@ public:
     void reset()
     {
         sink_ = Sink::unknown;
+        at_once_ = false;
         column_ = 0;
         counted_from_ = used_ = 0;
     }
@@ -80,6 +89,7 @@ private:
     int fd_;
     char* buf_;
     Sink sink_ = Sink::unknown;
+    bool at_once_ = false;
     unsigned column_ = 0; // the column at buf_[counted_from_]
     std::size_t counted_from_ = 0;
     std::size_t used_ = 0;

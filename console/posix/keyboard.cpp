@@ -9,6 +9,7 @@
 #include "console/output_stream.h"
 #include "console/terminal.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace pcdialoge::keyboard {
@@ -45,10 +46,18 @@ bool present()
     return at_terminal;
 }
 
-// One byte, so that keys typed ahead stay in the terminal for whoever reads
-// after this program; -1 at the end of input.
+// Bytes that came with a line come first; then one byte from the terminal,
+// so that keys typed ahead stay there for whoever reads after this program;
+// -1 at the end of input.
 static int read_byte()
 {
+    TypedAhead& ahead = state.typed_ahead;
+    if (ahead.from < ahead.to) {
+        const unsigned char byte = ahead.bytes[ahead.from++];
+        if (ahead.from == ahead.to)
+            ahead.from = ahead.to = 0;
+        return byte;
+    }
     output_stream.flush(); // all output is out before the wait
     unsigned char byte = 0;
     return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
@@ -58,9 +67,11 @@ pc_keys::Key read_key()
 {
     KeySequences& keys = state.keys;
     pc_keys::Key key = {};
+    terminal::wait_for_key(true);
     while (!keys.take(key)) {
         // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        if (keys.in_key() && !sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
+        if (keys.in_key() && state.typed_ahead.from == state.typed_ahead.to &&
+            !sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
             keys.pause();
             continue;
         }
@@ -72,7 +83,70 @@ pc_keys::Key read_key()
         else
             end_for_want_of_input();
     }
+    terminal::wait_for_key(false);
     return key;
+}
+
+void leave_key_mode()
+{
+    if (state.keys.in_key())
+        state.keys.pause();
+    terminal::enter_line_mode();
+}
+
+static bool ends_line(unsigned char byte)
+{
+    return byte == '\n' || byte == '\r';
+}
+
+// The bytes up to the first line end, or all; the rest is kept for the key
+// reads. A line typed in line mode is one read; a longer read holds keys
+// typed ahead in key mode, which the terminal hands over unedited with it.
+static std::size_t keep_what_follows_the_line(unsigned char* bytes, std::size_t got)
+{
+    std::size_t line = 0;
+    while (line < got && !ends_line(bytes[line]))
+        ++line;
+    if (line + 1 >= got)
+        return got;
+    TypedAhead& ahead = state.typed_ahead;
+    const std::size_t rest = got - line - 1;
+    std::memcpy(ahead.bytes, bytes + line + 1, rest);
+    ahead.from = 0;
+    ahead.to = rest;
+    return line + 1;
+}
+
+// Bytes kept from before come first, up to their first line end.
+static std::size_t take_typed_ahead(unsigned char* bytes, std::size_t n)
+{
+    TypedAhead& ahead = state.typed_ahead;
+    std::size_t taken = 0;
+    while (taken < n && ahead.from < ahead.to) {
+        bytes[taken] = ahead.bytes[ahead.from++];
+        if (ends_line(bytes[taken++]))
+            break;
+    }
+    if (ahead.from == ahead.to)
+        ahead.from = ahead.to = 0;
+    return taken;
+}
+
+std::size_t read_line(void* buf, std::size_t n)
+{
+    leave_key_mode();
+    unsigned char* const bytes = static_cast<unsigned char*>(buf);
+    if (const std::size_t taken = take_typed_ahead(bytes, n))
+        return taken;
+    // No more than a terminal holds, so that all after the line has room.
+    const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
+    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, buf, most));
+    // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
+    if (got > 0 && static_cast<const char*>(buf)[got - 1] == '\n') {
+        output_stream.set_column(0);
+        state.echo.column = 0;
+    }
+    return got;
 }
 
 void echo(unsigned char code)

@@ -4,19 +4,28 @@
 #include "console/key_sequences.h"
 
 #include <csignal>
+#include <cstddef>
 #include <termios.h>
 
 namespace pcdialoge {
 
 struct TerminalState {
     // Read by the signal handlers; the settings are written before any
-    // handler is installed.
-    volatile std::sig_atomic_t wanted = 0; // between entering key mode and the end
-    volatile std::sig_atomic_t active = 0; // key mode is on the terminal now
-    bool looked = false;                   // standard input was looked at
-    bool at_terminal = false;              // standard input is a terminal
-    termios own_settings = {};             // the terminal's, put back at the end
+    // handler is installed, and after that only by the handler of SIGCONT.
+    volatile std::sig_atomic_t keys = 0;    // key mode is the mode wanted: from a key read to a line read
+    volatile std::sig_atomic_t active = 0;  // key mode is on the terminal now
+    volatile std::sig_atomic_t waiting = 0; // a key read waits for its key now
+    volatile std::sig_atomic_t over = 0;    // the settings are back for good: the program ends
+    bool looked = false;                    // standard input was looked at
+    bool at_terminal = false;               // standard input is a terminal
+    termios own_settings = {}; // the terminal's, from the start or the last continue: line mode, and the end's
     termios key_settings = {};
+};
+
+// The program's own action of each signal, as it was when the layer
+// installed its handlers: those of its own handlers the layer calls.
+struct SignalState {
+    struct sigaction program[NSIG] = {};
 };
 
 // Where the echo goes, and the column of the screen it goes to.
@@ -26,8 +35,19 @@ struct EchoState {
     unsigned column = 0;           // the screen's column, when cout does not write there
 };
 
+// Keys typed ahead in key mode reach the terminal's line mode as one piece
+// with the line before them; what follows the line's end is kept here for
+// the key reads after it (at most what a terminal holds).
+struct TypedAhead {
+    unsigned char bytes[4096] = {};
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
 struct State {
     TerminalState terminal;
+    TypedAhead typed_ahead;
+    SignalState signals;
     KeySequences keys;
     EchoState echo;
 };

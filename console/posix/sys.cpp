@@ -172,10 +172,15 @@ void set_handler(int sig, void (*handler)(int))
     calls.sigaction(sig, &action, nullptr);
 }
 
-bool is_ignored(int sig)
+bool action_of(int sig, struct sigaction& action)
 {
-    struct sigaction old = {};
-    return calls.sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+    action = {};
+    return calls.sigaction(sig, nullptr, &action) == 0;
+}
+
+void set_action(int sig, const struct sigaction& action)
+{
+    calls.sigaction(sig, &action, nullptr);
 }
 
 void unblock(int sig)

@@ -69,8 +69,11 @@ void put_settings(int fd, const termios& settings);
 // Runs handler on sig from now on (SIG_DFL and SIG_IGN included).
 void set_handler(int sig, void (*handler)(int));
 
-// Tells whether the caller left sig ignored.
-bool is_ignored(int sig);
+// What sig does now: its handler, mask and flags; false when sig has none (SIGKILL).
+bool action_of(int sig, struct sigaction& action);
+
+// Gives sig an action of the caller's making.
+void set_action(int sig, const struct sigaction& action);
 
 // Lets sig through while it is blocked (as in its own handler).
 void unblock(int sig);

@@ -1,13 +1,18 @@
 // Key mode on a POSIX terminal: no line editing, no echo by the system, no
 // signal or flow-control keys and no CR to LF mapping; output processing
-// stays as it was. Every way out of the program puts the terminal's own
-// settings back: return from main, exit, the end of input, and death by any
-// signal whose default action ends the process (the program then dies by
-// that same signal). SIGTSTP gives the terminal back before the program
-// stops; SIGCONT puts key mode back, whatever stopped the program and
-// whatever the shell did to the terminal meanwhile. A program in a background
-// job never touches the terminal's settings: a change there would stop it.
-// Keys typed ahead are never discarded.
+// stays as it was. A line read puts the terminal's own settings back (its
+// line mode, with its echo and editing) until the next key read. Every way
+// out of the program puts the terminal's own settings back: return from
+// main, exit, the end of input, and death by any signal whose default action
+// ends the process (the program then dies by that same signal). A signal the
+// program handles itself gets the terminal's own settings back and then its
+// handler, called as it would have been; when that returns, a key read that
+// waits has key mode again at once. SIGTSTP gives the terminal back before
+// the program stops; SIGCONT reads the terminal's settings again, whatever
+// stopped the program and whatever the shell did to the terminal meanwhile,
+// and builds key mode from them. A program in a background job never touches
+// the terminal's settings: a change there would stop it. Keys typed ahead
+// are never discarded: every change is made at once, without a flush.
 #include "console/terminal.h"
 
 #include "console/posix/state.h"
@@ -39,7 +44,7 @@ static void put_key_mode()
 
 static void take_up_key_mode()
 {
-    if (state.terminal.wanted && !state.terminal.active)
+    if (state.terminal.keys && !state.terminal.active)
         put_key_mode();
 }
 
@@ -56,7 +61,8 @@ static void give_back_terminal()
 
 void restore()
 {
-    state.terminal.wanted = 0;
+    state.terminal.over = 1;
+    state.terminal.keys = 0;
     give_back_terminal();
 }
 
@@ -65,7 +71,66 @@ void finish(int)
     restore();
 }
 
+void enter_line_mode()
+{
+    state.terminal.keys = 0;
+    give_back_terminal();
+}
+
+void wait_for_key(bool waiting)
+{
+    state.terminal.waiting = waiting;
+}
+
+// ---- key mode -------------------------------------------------------------
+
+static termios key_mode_of(termios settings)
+{
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
+    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+// Settings without line editing, echo and signal keys were left by this
+// program's key mode (a stop it could not catch, in a shell that does not
+// restore the terminal): no shell is used so, and they are not the
+// terminal's own.
+static bool is_key_mode(const termios& settings)
+{
+    return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+}
+
+// At a continue: what the terminal has now is its own from here on, key mode
+// included, and what the end puts back.
+static void read_settings_again()
+{
+    TerminalState& t = state.terminal;
+    termios now = {};
+    if (!sys::get_settings(STDIN_FILENO, now) || is_key_mode(now))
+        return;
+    t.own_settings = now;
+    t.key_settings = key_mode_of(now);
+}
+
 // ---- signals --------------------------------------------------------------
+
+static void on_stop_signal(int);
+
+static bool is_handler(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) || (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN);
+}
+
+// Calls the handler as the system would have.
+static void call(const struct sigaction& program, int sig, siginfo_t* info, void* context)
+{
+    if (program.sa_flags & SA_SIGINFO)
+        program.sa_sigaction(sig, info, context);
+    else
+        program.sa_handler(sig);
+}
 
 static void on_fatal_signal(int sig)
 {
@@ -76,6 +141,30 @@ static void on_fatal_signal(int sig)
     sys::set_handler(sig, SIG_DFL);
     sys::raise(sig);
     errno = saved_errno;
+}
+
+// A handler that runs only once (SA_RESETHAND) leaves its signal at the
+// default action, which the layer takes over as it would have at the start.
+static void take_over_default(int sig)
+{
+    sys::set_handler(sig, sig == SIGTSTP ? on_stop_signal : on_fatal_signal);
+}
+
+// The program's own handler, with the terminal's own settings on, and then
+// key mode again if a key read waits (else the next key read puts it).
+static void on_program_signal(int sig, siginfo_t* info, void* context)
+{
+    const int interrupted_errno = errno;
+    give_back_terminal();
+    const struct sigaction program = state.signals.program[sig];
+    if (program.sa_flags & SA_RESETHAND)
+        take_over_default(sig);
+    errno = interrupted_errno;
+    call(program, sig, info, context);
+    const int handlers_errno = errno;
+    if (state.terminal.waiting)
+        take_up_key_mode();
+    errno = handlers_errno;
 }
 
 static void on_stop_signal(int)
@@ -90,19 +179,41 @@ static void on_stop_signal(int)
     errno = saved_errno;
 }
 
-static void on_continue_signal(int)
+static void on_continue_signal(int sig, siginfo_t* info, void* context)
 {
     const int saved_errno = errno;
-    if (state.terminal.wanted)
-        put_key_mode();
+    if (!state.terminal.over && in_foreground()) {
+        read_settings_again();
+        if (state.terminal.keys)
+            put_key_mode();
+    }
     errno = saved_errno;
+    if (is_handler(state.signals.program[SIGCONT]))
+        call(state.signals.program[SIGCONT], sig, info, context);
 }
 
-static void catch_unless_ignored(int sig, void (*handler)(int))
+// The program's handler behind the layer's, with the program's mask and
+// flags, but for the reset, which the layer makes itself.
+static void put_before_program_handler(int sig)
 {
-    // A signal the caller ignores (nohup, a background job) stays ignored.
-    if (!sys::is_ignored(sig))
-        sys::set_handler(sig, handler);
+    struct sigaction action = state.signals.program[sig];
+    action.sa_sigaction = on_program_signal;
+    action.sa_flags = (action.sa_flags | SA_SIGINFO) & ~SA_RESETHAND;
+    sys::set_action(sig, action);
+}
+
+// Takes over sig where it sits at its default action; leaves it ignored
+// (nohup, a background job); puts the layer before the program's handler.
+static void take_over(int sig, void (*at_default)(int))
+{
+    struct sigaction& program = state.signals.program[sig];
+    if (!sys::action_of(sig, program))
+        return;
+    if (is_handler(program)) {
+        put_before_program_handler(sig);
+    } else if (program.sa_handler == SIG_DFL) {
+        sys::set_handler(sig, at_default);
+    }
 }
 
 // The signals whose default action does not end the process: it stops,
@@ -118,27 +229,29 @@ static bool ends_the_process(int sig)
     }
 }
 
+// A sanitizer that ends the program on a report of its own, without a
+// signal (AddressSanitizer's heap overflow), calls its death callback before
+// it exits; with no sanitizer linked in there is none.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 static void install_handlers()
 {
+    if (__sanitizer_set_death_callback != nullptr)
+        __sanitizer_set_death_callback(restore);
     // Real-time signals included; those the C library keeps for itself
     // refuse a handler, and that is all.
     for (int sig = 1; sig <= SIGRTMAX; ++sig) {
         if (ends_the_process(sig))
-            catch_unless_ignored(sig, on_fatal_signal);
+            take_over(sig, on_fatal_signal);
     }
-    catch_unless_ignored(SIGTSTP, on_stop_signal);
-    sys::set_handler(SIGCONT, on_continue_signal);
-}
-
-// ---- key mode -------------------------------------------------------------
-
-static termios key_mode_of(termios settings)
-{
-    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN);
-    settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT);
-    settings.c_cc[VMIN] = 1;
-    settings.c_cc[VTIME] = 0;
-    return settings;
+    take_over(SIGTSTP, on_stop_signal);
+    // A continue always reads the settings again, and then calls the program's own handler.
+    sys::action_of(SIGCONT, state.signals.program[SIGCONT]);
+    struct sigaction continued = {};
+    continued.sa_sigaction = on_continue_signal;
+    continued.sa_flags = SA_SIGINFO;
+    sigemptyset(&continued.sa_mask);
+    sys::set_action(SIGCONT, continued);
 }
 
 static void look_at_standard_input()
@@ -150,14 +263,16 @@ static void look_at_standard_input()
         return;
     t.key_settings = key_mode_of(t.own_settings);
     install_handlers();
-    t.wanted = 1;
 }
 
 bool enter_key_mode()
 {
     if (!state.terminal.looked)
         look_at_standard_input();
-    take_up_key_mode();
+    if (state.terminal.at_terminal && !state.terminal.over) {
+        state.terminal.keys = 1;
+        take_up_key_mode();
+    }
     return state.terminal.at_terminal;
 }
 

@@ -5,6 +5,7 @@
 
 #include "console/echo.h"
 #include "console/output_stream.h"
+#include "console/sys.h"
 #include "console/terminal.h"
 #include "console/web/page.h"
 #include "console/web/state.h"
@@ -30,6 +31,17 @@ pc_keys::Key read_key()
             keys.pause();
     }
     return key;
+}
+
+// The page's lines go through the layer's own line discipline, never through
+// the key decoder: there is no mode to leave.
+void leave_key_mode()
+{
+}
+
+std::size_t read_line(void* buf, std::size_t n)
+{
+    return sys::read(sys::standard_input, buf, n);
 }
 
 void echo(unsigned char code)

@@ -17,6 +17,14 @@ bool enter_key_mode()
     return true;
 }
 
+void enter_line_mode()
+{
+}
+
+void wait_for_key(bool)
+{
+}
+
 void restore()
 {
 }

@@ -57,6 +57,19 @@ pc_keys::Key read_key()
     }
 }
 
+void leave_key_mode()
+{
+    terminal::enter_line_mode();
+}
+
+// The console's line input, with its own echo and editing; key events typed
+// ahead stay in its input buffer for the line, in order.
+std::size_t read_line(void* buf, std::size_t n)
+{
+    leave_key_mode();
+    return sys::read(sys::standard_input, buf, n);
+}
+
 static void write_screen(const wchar_t* text, DWORD n)
 {
     DWORD put = 0;

@@ -1,5 +1,7 @@
 // Key mode on a Windows console: no line input, no echo by the console and
 // no processed input, so that Ctrl-C is the key 3 and interrupts nothing.
+// A line read puts the console's own modes back, with its line input, echo
+// and editing, until the next key read.
 // Every end puts the console's own modes back: return from main, exit, the
 // end of input, Ctrl-Break and the console window being closed. Started from
 // Explorer, the window stays after the end until a key is pressed.
@@ -61,6 +63,16 @@ bool enter_key_mode()
     if (c.at_console && !c.over && !InterlockedExchange(&c.active, 1))
         sys::calls.set_console_mode(c.input, c.key_mode);
     return c.at_console;
+}
+
+void enter_line_mode()
+{
+    if (InterlockedExchange(&state.console.active, 0))
+        sys::calls.set_console_mode(state.console.input, state.console.own_mode);
+}
+
+void wait_for_key(bool)
+{
 }
 
 } // namespace terminal

@@ -40,7 +40,7 @@ class InstalledLibrary(unittest.TestCase):
         libraries = glob.glob(os.path.join(self.prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)
         self.assertEqual(len(libraries), 1, libraries)
         symbols = run(["nm", "-C", libraries[0]]).stdout.decode()
-        for public in ("console::getche()", "console::cout", "console::cin"):
+        for public in ("console::getche()", "console::leave_key_mode()", "console::cout", "console::cin"):
             self.assertIn(public, symbols)
         self.assertNotIn("fresh_start", symbols)  # the tests' own
         page = os.path.join(self.prefix, "share", "man", "man3", "pcdialoge.3.gz")

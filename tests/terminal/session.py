@@ -25,12 +25,13 @@ def stty_g(fd):
 
 class Session:
     def __init__(self, name, rows=30, cols=100, stdout=None, stderr=None, read_only_stdin=False, nonblocking=False,
-                 file_size_limit=None, typed_ahead=b""):
+                 file_size_limit=None, typed_ahead=b"", path=None, args=()):
         """`stdout`, `stderr`: file descriptors instead of the terminal; `read_only_stdin`:
         standard input the terminal opened for reading only (as `< /dev/tty` does);
         `nonblocking`: standard input's file description left non-blocking;
         `file_size_limit`: the largest file the program may write, in bytes;
-        `typed_ahead`: keys typed before the program starts."""
+        `typed_ahead`: keys typed before the program starts; `path`, `args`:
+        a program other than the nine, and its arguments."""
         self.master, self.slave = os.openpty()
         os.write(self.master, typed_ahead)
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
@@ -43,7 +44,8 @@ class Session:
             try:
                 os.close(reports_r)
                 os.close(self.master)
-                self._lead(program(name), reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit)
+                self._lead(path or program(name), reports_w, stdout, stderr, read_only_stdin, nonblocking,
+                           file_size_limit, list(args))
             except BaseException:
                 traceback.print_exc()  # the test says no more than that the leader died
             finally:
@@ -55,7 +57,7 @@ class Session:
             raise AssertionError("the session leader died before it started %s" % name)
         self.pid = int(started)
 
-    def _lead(self, path, reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit):
+    def _lead(self, path, reports_w, stdout, stderr, read_only_stdin, nonblocking, file_size_limit, args):
         # Only the terminal, the report pipe and the chosen outputs stay open:
         # a pipe end held here would keep a reader alive that the test let go.
         keep = sorted({self.slave, reports_w} | {fd for fd in (stdout, stderr) if fd is not None})
@@ -89,7 +91,7 @@ class Session:
                 os.set_blocking(0, False)
             if file_size_limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-            os.execv(path, [path])
+            os.execv(path, [path] + args)
         try:
             os.setpgid(child, child)
         except PermissionError:

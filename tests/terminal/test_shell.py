@@ -2,6 +2,7 @@
 in tmux: jobs in the background, and the terminal named as /dev/tty."""
 import os
 import shlex
+import shutil
 import tempfile
 import unittest
 
@@ -91,6 +92,41 @@ class Shell(unittest.TestCase):
         self.run_line("echo $? > status")
         self.assertEqual(self.saved("status"), "0\n")
         self.assertIn("Ihre Position ist 11, 10", self.saved("out"))
+
+
+
+@unittest.skipUnless(shutil.which("dash"), "needs dash")
+class ShellThatPutsNothingBack(unittest.TestCase):
+    """dash with job control keeps no terminal settings of its own for a job:
+    what is changed while the job is stopped holds when it continues."""
+
+    def test_a_setting_changed_while_the_walk_was_stopped_holds_at_fg_and_after_the_end(self):
+        folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
+        self.addCleanup(folder.cleanup)
+        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        screen = Screen(None, line="cd %s && env -i PATH=%s TERM=xterm PS1='$ ' dash -i -m" % (
+            shlex.quote(folder.name), shlex.quote(path)))
+        self.addCleanup(screen.close)
+        screen.wait(lambda: "$" in screen.text(), "the prompt")
+        screen.type("compass &\n")  # stops at its first key read
+        screen.wait(lambda: "(n, s, o, w):" in screen.text(), "the first prompt")
+        # dash tells of a stopped job when asked.
+        screen.wait(lambda: screen.type("jobs\n") or "Stopped" in screen.text(), "the job stopped at the terminal")
+        screen.type("stty intr ^A; stty -g > changed; fg\n")
+        screen.wait_for_count(PROMPT.rstrip(), 1)
+        screen.type("n")
+        screen.wait(lambda: "Ihre Position ist 10, 9" in screen.text(), "the step north")
+        screen.press("Enter")
+
+        def prompt_after_the_walk():
+            lines = screen.lines(history=True)
+            ends = [i for i, line in enumerate(lines) if line.startswith("Beenden")]
+            return ends and any(line.startswith("$") for line in lines[ends[-1] + 1:])
+        screen.wait(prompt_after_the_walk, "the prompt after the walk")
+        screen.type("stty -g > after; echo done-after\n")
+        screen.wait(lambda: "\ndone-after" in screen.text(), "the settings after the end")
+        with open(os.path.join(folder.name, "changed")) as changed, open(os.path.join(folder.name, "after")) as after:
+            self.assertEqual(after.read(), changed.read())
 
 
 if __name__ == "__main__":

@@ -18,6 +18,10 @@ ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, 
               signal.SIGXFSZ, signal.SIGPWR, signal.SIGSYS, signal.SIGSTKFLT, signal.SIGIO, signal.SIGSEGV,
               signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP, signal.SIGRTMIN,
               signal.SIGRTMIN + 5, signal.SIGRTMAX)
+# Built with AddressSanitizer, a program has the sanitizer's own handlers of
+# these: the console restores the terminal and calls them, and the sanitizer
+# reports and ends the program with its status 1.
+SANITIZER_HANDLES = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) if os.environ.get("SANITIZED") == "1" else ()
 
 
 class TerminalModes(unittest.TestCase):
@@ -53,7 +57,7 @@ class TerminalModes(unittest.TestCase):
                 with self.subTest(program=name, signal=signal.strsignal(sig)):
                     session = self.start(name)
                     os.kill(session.pid, sig)
-                    self.assertEqual(session.report(), "signal %d" % sig)
+                    self.assertEqual(session.report(), "exit 1" if sig in SANITIZER_HANDLES else "signal %d" % sig)
                     self.assertEqual(session.settings(), session.before)
 
     def test_a_write_beyond_the_file_size_limit_restores_the_terminal(self):
@@ -81,6 +85,29 @@ class TerminalModes(unittest.TestCase):
                 session.type(b"\r")  # Enter is 13 again, and ends the walk
                 self.assertEqual(session.report(), "exit 0")
                 self.assertEqual(session.settings(), session.before)
+
+    def test_a_setting_changed_while_stopped_stays_at_the_continue_and_at_the_end(self):
+        # As `stty intr ^A` in a shell that puts nothing back itself (dash -i -m),
+        # after a stop the program could catch and after one it could not.
+        for stop in (signal.SIGTSTP, signal.SIGSTOP):
+            with self.subTest(stop=stop.name):
+                session = self.start("compass")
+                os.kill(session.pid, stop)
+                self.assertEqual(session.report(), "stopped %d" % stop)
+                changed = list(session.line_mode)
+                changed[6] = list(changed[6])
+                changed[6][termios.VINTR] = b"\x01"
+                termios.tcsetattr(session.slave, termios.TCSANOW, changed)
+                after_the_change = session.settings()
+                os.kill(session.pid, signal.SIGCONT)
+                self.assertEqual(session.report(), "continued")
+                session.wait_for_key_mode()
+                self.assertEqual(termios.tcgetattr(session.slave)[6][termios.VINTR], b"\x01")
+                session.type(b"n")
+                session.wait_for_output(b"Ihre Position ist 10, 9")
+                session.type(b"\r")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertEqual(session.settings(), after_the_change)
 
     def test_standard_input_left_non_blocking(self):
         for name in KEY_PROGRAMS:

@@ -61,6 +61,9 @@ struct System {
     std::size_t most_per_write = 0; // a write takes at most this many bytes (0: all)
     termios settings = {};
     int settings_changes = 0;
+    std::vector<termios> settings_at_read; // the terminal's settings at each read
+    int raise_at_read = 0;          // a signal that arrives while the next read waits
+    const termios* set_while_stopped = nullptr; // a stop by SIGTSTP then gets these settings and a continue
     std::size_t largest_read = 0;
     struct sigaction actions[NSIG] = {}; // all at SIG_DFL
     bool handling[NSIG] = {};
@@ -79,6 +82,8 @@ inline void count_a_call(const char* call)
     }
 }
 
+inline int raise(int sig);
+
 inline ssize_t read(int, void* buf, std::size_t n)
 {
     count_a_call("read");
@@ -91,6 +96,11 @@ inline ssize_t read(int, void* buf, std::size_t n)
         errno = EAGAIN;
         return -1;
     }
+    if (const int sig = current->raise_at_read) {
+        current->raise_at_read = 0;
+        fake::raise(sig);
+    }
+    current->settings_at_read.push_back(current->settings);
     if (n > current->largest_read)
         current->largest_read = n;
     while (!current->chunks.empty() && current->chunks.front().empty())
@@ -152,8 +162,6 @@ inline int tcgetattr(int, termios* settings)
     *settings = current->settings;
     return 0;
 }
-
-inline int raise(int sig);
 
 inline int tcsetattr(int, int action, const termios* settings)
 {
@@ -301,15 +309,21 @@ inline int sigprocmask(int, const sigset_t*, sigset_t*)
 
 // Delivers sig at once: to its handler, unless that handler is running now
 // (the signal is blocked there, and its default action is taken when the
-// handler returns); a default action is recorded.
+// handler returns); a default action is recorded. A handler that asked for
+// it gets the signal's information, as the kernel gives it.
 inline int raise(int sig)
 {
     System& s = *current;
-    const auto handler = s.actions[sig].sa_handler;
-    if (handler == SIG_IGN)
+    const struct sigaction action = s.actions[sig];
+    const auto handler = action.sa_handler;
+    if (!(action.sa_flags & SA_SIGINFO) && handler == SIG_IGN)
         return 0;
-    if (handler == SIG_DFL) {
+    if (!(action.sa_flags & SA_SIGINFO) && handler == SIG_DFL) {
         s.default_actions.push_back({sig, s.settings});
+        if (sig == SIGTSTP && s.set_while_stopped) {
+            s.settings = *s.set_while_stopped;
+            fake::raise(SIGCONT);
+        }
         return 0;
     }
     if (s.handling[sig]) {
@@ -317,7 +331,16 @@ inline int raise(int sig)
         return 0;
     }
     s.handling[sig] = true;
-    handler(sig);
+    if (action.sa_flags & SA_RESETHAND)
+        s.actions[sig] = {};
+    if (action.sa_flags & SA_SIGINFO) {
+        siginfo_t info = {};
+        info.si_signo = sig;
+        info.si_code = SI_USER;
+        action.sa_sigaction(sig, &info, nullptr);
+    } else {
+        handler(sig);
+    }
     s.handling[sig] = false;
     return 0;
 }

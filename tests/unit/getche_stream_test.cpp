@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,3 +54,86 @@ TEST_F(GetcheFromAStream, TheEndOfInputEndsTheProgramWithStatusOne)
 }
 
 } // namespace
+
+// ---- keys after a line that cin read --------------------------------------------
+
+// What a program of the usual shape reads: a number, keys, then more numbers.
+struct Mixed {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::string reads; // n: a number, k: a key
+    std::vector<int> got;
+};
+
+TEST_F(GetcheFromAStream, AfterANumberTheRestOfItsLineStaysForCinAndKeysComeFromTheNextLine)
+{
+    const Mixed cases[] = {
+        {"a blank after the number", {"25 \nx"}, "nk", {25, 'x'}},
+        {"the line's rest for the next number", {"1 2\nxy\n3\n"}, "nkkn", {1, 'x', 'y', 2}},
+        {"then the next line's numbers", {"1 2\nx3\n"}, "nknn", {1, 'x', 2, 3}},
+        {"a line end in the next read", {"5", "\nk"}, "nk", {5, 'k'}},
+        {"a key in the next read", {"5\n", "k"}, "nk", {5, 'k'}},
+        {"the rest split over reads", {"5 6", " 7", "\nab"}, "nkkn", {5, 'a', 'b', 6}},
+        {"keys before any number are bytes as ever", {"ab7\n"}, "kkn", {'a', 'b', 7}},
+    };
+    for (const Mixed& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::System system;
+        system.chunks = {c.chunks.begin(), c.chunks.end()};
+        fake::Installed installed(system);
+        std::vector<int> got;
+        for (char read : std::string(c.reads)) {
+            if (read == 'k') {
+                got.push_back(console::getche());
+            } else {
+                std::int16_t number = 0;
+                console::cin >> number;
+                got.push_back(number);
+            }
+        }
+        EXPECT_EQ(got, c.got);
+    }
+}
+
+TEST_F(GetcheFromAStream, ALineLongerThanTheBufferGoesWholeAndTheKeyIsTheNextLines)
+{
+    system_.chunks = {"5 " + std::string(pcdialoge::InputStream::capacity + 100, 'x') + "\nk"};
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(console::getche(), 'k');
+}
+
+TEST_F(GetcheFromAStream, NoLineAfterTheNumberIsTheEndOfInput)
+{
+    system_.chunks = {"5 6\n"};
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EXIT(console::getche(), testing::ExitedWithCode(1), "");
+}
+
+TEST_F(GetcheFromAStream, AFileIsHandedBackAfterTheKeysTaken)
+{
+    // The rest of the held line counts as used once keys came from behind it.
+    system_.seekable = true;
+    system_.chunks = {"5 6\nab\ncd"};
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(console::getche(), 'a');
+    pcdialoge::input_stream.hand_back();
+    EXPECT_EQ(system_.offset, 5); // at "b\ncd"
+}
+
+TEST_F(GetcheFromAStream, AFileIsHandedBackInOrderOnceCinHasPassedTheHeldLine)
+{
+    // A key, then a line typed after it, as at a terminal: the first byte
+    // not used is the line feed after 6.
+    system_.seekable = true;
+    system_.chunks = {"5\na6\n7 rest"};
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(console::getche(), 'a');
+    console::cin >> number;
+    EXPECT_EQ(number, 6);
+    pcdialoge::input_stream.hand_back();
+    EXPECT_EQ(system_.offset, 4);
+}

@@ -326,12 +326,11 @@ TEST(NumberReader, AtTheEndAFilesOffsetIsLeftAtTheFirstByteNotUsed)
         system.seekable = true;
         system.chunks = {c.input};
         fake::Installed installed(system);
-        {
-            const auto own = std::make_unique<fake::OwnInput>();
-            std::uint32_t v = 0;
-            for (int i = 0; i < c.numbers; ++i)
-                own->stream.read_number(v);
-        }
+        const auto own = std::make_unique<fake::OwnInput>();
+        std::uint32_t v = 0;
+        for (int i = 0; i < c.numbers; ++i)
+            own->stream.read_number(v);
+        own->stream.hand_back(); // as the end does
         EXPECT_EQ(system.offset, c.offset);
     }
 }

@@ -74,12 +74,21 @@ TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)
         out << line.c_str();
     EXPECT_EQ(system_.write_calls[1], 2u); // one full buffer went out
     EXPECT_EQ(written().size(), 18u + 6u + pcdialoge::OutputStream::capacity);
-    {
-        static char buffer[pcdialoge::OutputStream::capacity];
-        pcdialoge::OutputStream ending(1, buffer);
-        ending.put_bytes("rest", 4);
-    } // the end writes out what is held
+    out << "rest";
+    pcdialoge::output_stream.write_at_once(); // the end writes out what is held
     EXPECT_EQ(written().substr(written().size() - 4), "rest");
+}
+
+TEST_F(OutputTest, AfterTheEndEachInsertionGoesOutAtOnce)
+{
+    // As from a static destructor or an atexit handler that runs after the
+    // layer's end: no later flush comes.
+    auto& out = stream(false);
+    out << "held";
+    pcdialoge::output_stream.write_at_once();
+    EXPECT_EQ(written(), "held");
+    out << "late " << std::int16_t{7};
+    EXPECT_EQ(written(), "heldlate 7");
 }
 
 TEST_F(OutputTest, ATerminalGetsEachInsertionAtOnce)

@@ -92,7 +92,7 @@ async function done(page) {
 describe('on Linux, at a pseudo-terminal, the same programs', () => {
   let prefix;
   before(() => { prefix = installNative(scratch); });
-  for (const own of [EINMALEINS]) {
+  for (const own of [EINMALEINS, TASTENZEILE]) {
     test(own.target + ' shows what its page is to show', () => {
       const program = buildNative(prefix, own.source, path.join(scratch, 'native-' + own.target), own.target);
       const shown = atPty(program, own.keys);

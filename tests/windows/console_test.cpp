@@ -140,6 +140,23 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
     EXPECT_FALSE(pcdialoge::input_stream.read_number(a));
 }
 
+TEST_F(AtAConsole, ALineAfterAKeyHasTheConsolesLineInputAndTheNextKeyKeyMode)
+{
+    console_.events = {fake::key('1', L'1'), fake::key('X', L'x')};
+    console_.lines = {L"25\r\n"};
+    EXPECT_EQ(key(), '1');
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(number, 25);
+    ASSERT_EQ(console_.modes_at_line_read.size(), 1u);
+    EXPECT_EQ(console_.modes_at_line_read[0], console_.own_mode); // line input, echo, editing
+    EXPECT_EQ(key(), 'x');
+    EXPECT_EQ(console_.mode & key_input_off, 0u);
+    console::leave_key_mode(); // as for a child process
+    EXPECT_EQ(console_.mode, console_.own_mode);
+    EXPECT_TRUE(console_.handler(CTRL_C_EVENT) == FALSE); // in line mode Ctrl-C interrupts, modes back first
+}
+
 TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
 {
     // Started from Explorer: the window closes with the program.
@@ -240,13 +257,12 @@ TEST(RedirectedInput, AFileIsLeftAtTheFirstByteNotUsedAndAMarkSaysHowToReadIt)
         console.input_is_file = c.file;
         console.piped = {c.input};
         fake::Installed installed(console);
-        {
-            unsigned char buffer[pcdialoge::InputStream::capacity] = {};
-            pcdialoge::InputStream in(pcdialoge::sys::standard_input, buffer);
-            std::uint32_t v = 0;
-            ASSERT_TRUE(in.read_number(v));
-            EXPECT_EQ(v, 150u);
-        }
+        static unsigned char buffer[pcdialoge::InputStream::capacity];
+        pcdialoge::InputStream in(pcdialoge::sys::standard_input, buffer);
+        std::uint32_t v = 0;
+        ASSERT_TRUE(in.read_number(v));
+        EXPECT_EQ(v, 150u);
+        in.hand_back(); // as the end does
         EXPECT_EQ(console.offset, c.offset);
     }
 }

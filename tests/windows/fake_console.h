@@ -28,6 +28,7 @@ struct Console {
     DWORD mode = own_mode;
     std::deque<INPUT_RECORD> events;       // what the keyboard sends; then the input ends
     std::deque<std::wstring> lines;        // what line input returns, a read each
+    std::vector<DWORD> modes_at_line_read; // the input's mode at each of those reads
     std::deque<std::string> piped;         // standard input when it is no console
     std::wstring shown;                    // what reached the console's screen as text
     std::string written;                   // what went to redirected standard output
@@ -100,6 +101,7 @@ inline BOOL WINAPI write_file(HANDLE, LPCVOID buf, DWORD n, LPDWORD put, LPOVERL
 inline BOOL WINAPI read_console(HANDLE, LPVOID buf, DWORD n, LPDWORD got, LPVOID)
 {
     *got = 0;
+    current->modes_at_line_read.push_back(current->mode);
     if (current->lines.empty())
         return FALSE;
     const std::wstring line = current->lines.front();

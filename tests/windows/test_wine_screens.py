@@ -4,6 +4,8 @@ with capture-pane.
 
 wine's console holds the program alone, as a console started from Explorer
 does: at the end the window's title says so, and a key closes it."""
+import os
+import shlex
 import unittest
 
 import dialogue
@@ -69,6 +71,27 @@ class Compass(WineScreen):
         self.screen.wait(lambda: "Ihre Position ist 10, 9" in self.screen.text(), "the walk going on")
         self.screen.press("Enter")
         self.end(0)
+
+
+class OwnProgram(unittest.TestCase):
+    """A program of one's own: a key, then a line with the console's own echo
+    and editing, then a key again."""
+
+    def test_a_key_then_an_edited_line_then_a_key(self):
+        menu = os.path.join(os.environ["SHAPES_DIR"], "menu.exe")
+        screen = Screen(None, line="%s; exec sleep 600" % shlex.join(dialogue.RUNNER + [menu]))
+        self.addCleanup(screen.close)
+        screen.wait(lambda: "Wahl:" in screen.text(), "the menu", START)
+        screen.type("1")
+        screen.wait(lambda: "Zahl:" in screen.text(), "the question")
+        screen.type("25")
+        screen.press("BSpace")
+        screen.type("1")
+        screen.press("Enter")
+        screen.wait(lambda: "Taste:" in screen.text(), "the key's question")
+        screen.type("x")
+        screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
+        self.assertEqual(screen.lines()[:5], ["Wahl: 1", "Zahl: 21", "Gelesen 49 und 21", "Taste: x", "Taste 120"])
 
 
 class Quotient(WineScreen):

@@ -1,0 +1,136 @@
+// The echo of a key at a pseudo-terminal: from the key written into the
+// terminal to its echo read back, for compass against a raw C echo loop.
+//
+// Each contender runs at a pty of its own, in a session of its own; a key is
+// sent only once the prompt before it is back, so that every figure is one
+// key's way through the terminal and the program. Prints medians and ratios.
+//
+//   key_echo                 compass against the C echo loop
+//   key_echo other/compass   and another build of compass beside them
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+double now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct AtAPty {
+    int master = -1;
+    pid_t pid = -1;
+    std::string seen;
+
+    explicit AtAPty(const std::string& path)
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+            std::perror("pty");
+            std::exit(2);
+        }
+        const std::string slave = ptsname(master);
+        pid = fork();
+        if (pid == 0) {
+            setsid();
+            const int fd = open(slave.c_str(), O_RDWR);
+            ioctl(fd, TIOCSCTTY, 0);
+            dup2(fd, 0);
+            dup2(fd, 1);
+            dup2(fd, 2);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~AtAPty()
+    {
+        const char enter = '\r';
+        if (write(master, &enter, 1) != 1)
+            kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(master);
+    }
+
+    // Reads until `text` has arrived since `from`; false after 5 s without it.
+    bool wait_for(const std::string& text, std::size_t from)
+    {
+        while (seen.find(text, from) == std::string::npos) {
+            pollfd p = {master, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0)
+                return false;
+            char buf[4096];
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0)
+                return false;
+            seen.append(buf, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+};
+
+// The seconds of each key's echo; the key is one that the walk answers with a retry.
+std::vector<double> echoes(const std::string& path, int keys)
+{
+    AtAPty pty(path);
+    std::vector<double> seconds;
+    if (!pty.wait_for("(n, s, o, w): ", 0))
+        return seconds;
+    for (int i = 0; i < keys; ++i) {
+        const std::size_t from = pty.seen.size();
+        const double start = now();
+        if (write(pty.master, "x", 1) != 1 || !pty.wait_for("x", from))
+            break;
+        seconds.push_back(now() - start);
+        if (!pty.wait_for("(n, s, o, w): ", from))
+            break;
+    }
+    return seconds;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    constexpr int rounds = 5, keys = 400;
+    std::vector<std::string> contenders = {BENCH_DIR "/baseline_echo", PROGRAM_DIR "/compass"};
+    if (argc > 1)
+        contenders.push_back(argv[1]);
+    // In alternation, so that the machine's noise falls on all alike.
+    std::vector<std::vector<double>> all(contenders.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t c = 0; c < contenders.size(); ++c) {
+            const std::vector<double> got = echoes(contenders[c], keys);
+            all[c].insert(all[c].end(), got.begin(), got.end());
+        }
+    }
+    std::printf("key echo at a pty, from the key written to its echo read back, median of %d keys:\n",
+                rounds * keys);
+    const double floor = median(all[0]);
+    for (std::size_t c = 0; c < contenders.size(); ++c) {
+        if (all[c].size() != static_cast<std::size_t>(rounds * keys)) {
+            std::printf("%s did not echo every key\n", contenders[c].c_str());
+            return 1;
+        }
+        const char* name = c == 0 ? "C echo loop" : c == 1 ? "compass" : argv[1];
+        std::printf("  %-30s %8.1f us   %.2fx\n", name, median(all[c]) * 1e6, median(all[c]) / floor);
+    }
+    return 0;
+}

@@ -1,0 +1,150 @@
+"""Programs of one's own, of shapes the nine do not have, at a real pty, in
+tmux and through pipes: a key and a line in one program, a child process,
+the program's own signal handlers, a fault in key mode, output after main."""
+import os
+import shlex
+import signal
+import subprocess
+import unittest
+
+from screen import Screen
+from session import Session
+
+SHAPES = os.environ.get("SHAPES_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "release",
+                                                   "tests", "shapes"))
+SANITIZED = os.environ.get("SANITIZED") == "1"
+# cout's CR LF, with the CR that the terminal's output processing adds to a line feed.
+NEW_LINE = b"\r\r\n"
+
+
+def shape(name):
+    return os.path.join(SHAPES, name)
+
+
+class AtAPty(unittest.TestCase):
+    def start(self, name, *args):
+        session = Session(name, path=shape(name), args=args)
+        self.addCleanup(session.close)
+        session.wait_for_key_mode()
+        return session
+
+    def test_a_menu_key_then_a_line_in_the_terminals_line_mode_then_a_key(self):
+        session = self.start("menu")
+        session.type(b"1")
+        session.wait_for_output(b"Zahl: ")
+        session.wait_for_key_mode(False)
+        self.assertEqual(session.settings(), session.before)  # the settings it started with
+        session.type(b"25\x7f1\r")                            # erase is the terminal's own
+        session.wait_for_output(b"Taste: ")
+        session.wait_for_key_mode()
+        session.type(b"x")
+        self.assertEqual(session.report(), "exit 0")
+        shown = session.drain(0.1)
+        self.assertIn(b"Zahl: 25\b \b1\r\n", shown)  # the terminal echoed the line and its editing
+        self.assertIn(b"Gelesen 49 und 21" + NEW_LINE, shown)
+        self.assertIn(b"Taste: x" + NEW_LINE + b"Taste 120", shown)
+        self.assertEqual(session.settings(), session.before)
+
+    def test_keys_typed_ahead_are_kept_in_order_across_both_switches(self):
+        cases = [("before the line, in key mode", b"", b"125\rx"),
+                 ("after the line's Enter, in line mode", b"1", b"25\rx")]
+        for what, first, rest in cases:
+            with self.subTest(what):
+                session = self.start("menu")
+                if first:
+                    session.type(first)
+                    session.wait_for_key_mode(False)
+                session.type(rest)  # in one piece
+                self.assertEqual(session.report(), "exit 0")
+                shown = session.drain(0.1)
+                self.assertIn(b"Gelesen 49 und 25" + NEW_LINE, shown)
+                self.assertIn(b"Taste 120" + NEW_LINE, shown)
+                self.assertEqual(session.settings(), session.before)
+
+    def test_a_child_finds_the_terminal_as_the_program_found_it(self):
+        session = self.start("child")
+        session.type(b"a")
+        session.wait_for_output(b"Kind fertig")
+        self.assertIn(session.before + b"\r\nKind fertig", session.output)  # the child's stty -g
+        session.wait_for_key_mode()
+        session.type(b"b")  # a key again, without Enter
+        self.assertEqual(session.report(), "exit 0")
+        self.assertIn(b"Taste 98" + NEW_LINE, session.drain(0.1))
+        self.assertEqual(session.settings(), session.before)
+
+    def test_the_programs_own_handler_runs_with_the_terminal_restored_and_the_key_read_goes_on(self):
+        cases = [(signal.SIGALRM, ()), (signal.SIGUSR1, ()), (signal.SIGTERM, ()), (signal.SIGINT, ()),
+                 (signal.SIGUSR1, ("info",))]
+        for sig, how in cases:
+            with self.subTest(signal=sig.name, how=how):
+                session = self.start("own_handler", str(int(sig)), *how)
+                os.kill(session.pid, sig)
+                session.wait_for_output(b"handler %02d line" % sig)
+                session.wait_for_key_mode()  # at once: a key read waits
+                session.type(b"q")
+                self.assertEqual(session.report(), "exit 0")
+                self.assertIn(b"Taste 113" + NEW_LINE, session.drain(0.1))
+                self.assertEqual(session.settings(), session.before)
+
+    def test_a_fault_in_key_mode_restores_the_terminal_and_a_sanitizers_report_appears(self):
+        session = self.start("fault")
+        session.type(b"x")
+        ending = session.report()
+        shown = session.drain(0.5)
+        if SANITIZED:
+            self.assertEqual(ending, "exit 1")
+            self.assertIn(b"AddressSanitizer: SEGV on unknown address", shown)
+        else:
+            self.assertEqual(ending, "signal %d" % signal.SIGSEGV)
+        self.assertEqual(session.settings(), session.before)
+
+    @unittest.skipUnless(SANITIZED, "a sanitizer finds the overflow")
+    def test_a_sanitizers_report_without_a_signal_restores_the_terminal(self):
+        session = self.start("overflow")
+        session.type(b"x")
+        self.assertEqual(session.report(), "exit 1")
+        self.assertIn(b"AddressSanitizer: heap-buffer-overflow", session.drain(0.5))
+        self.assertEqual(session.settings(), session.before)
+
+
+class OnTheScreen(unittest.TestCase):
+    def test_a_typed_number_edited_with_backspace_and_ctrl_u_shows_as_it_reads(self):
+        screen = Screen(None, line="%s; exec sleep 600" % shlex.quote(shape("menu")))
+        self.addCleanup(screen.close)
+        screen.wait(lambda: "Wahl:" in screen.text(), "the menu")
+        screen.type("1")
+        screen.wait(lambda: "Zahl:" in screen.text(), "the question")
+        screen.type("99")
+        screen.press("C-u")
+        screen.type("25")
+        screen.press("BSpace")
+        screen.type("1")
+        screen.press("Enter")
+        screen.wait(lambda: "Taste:" in screen.text(), "the key's question")
+        screen.type("x")
+        screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
+        self.assertEqual(screen.lines()[:5], ["Wahl: 1", "Zahl: 21", "Gelesen 49 und 21", "Taste: x", "Taste 120"])
+
+
+class ThroughAPipe(unittest.TestCase):
+    def run_shape(self, name, given):
+        return subprocess.run([shape(name)], input=given, stdout=subprocess.PIPE, timeout=10, check=False)
+
+    def test_after_a_number_the_rest_of_its_line_stays_and_the_key_is_the_next_lines(self):
+        done = self.run_shape("menu", b"1\n25 x\nyz")
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stdout, b"Wahl: 1\r\nZahl: Gelesen 49 und 25\r\nTaste: y\r\nTaste 121\r\n")
+
+    def test_output_after_main_reaches_a_pipe_and_a_file(self):
+        expected = b"aus main\r\naus atexit\r\naus dem Destruktor\r\n"
+        self.assertEqual(self.run_shape("late_output", b"").stdout, expected)
+        with open(os.devnull, "rb") as nothing:
+            import tempfile
+            with tempfile.TemporaryFile() as out:
+                subprocess.run([shape("late_output")], stdin=nothing, stdout=out, timeout=10, check=True)
+                out.seek(0)
+                self.assertEqual(out.read(), expected)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,263 @@
+// A terminal's modes as a program of one's own meets them: key mode for keys,
+// the terminal's line mode for lines, the program's own signal handlers, and
+// settings changed while the program was stopped.
+#include "console/console.h"
+#include "console/terminal.h"
+#include "fake_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+termios started_with()
+{
+    termios settings = {};
+    settings.c_lflag = ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
+    settings.c_iflag = ICRNL | IXON;
+    settings.c_oflag = OPOST | ONLCR;
+    settings.c_cc[VERASE] = 127;
+    settings.c_cc[VINTR] = 3;
+    return settings;
+}
+
+bool same(const termios& one, const termios& two)
+{
+    return one.c_lflag == two.c_lflag && one.c_iflag == two.c_iflag && one.c_oflag == two.c_oflag &&
+           std::memcmp(one.c_cc, two.c_cc, sizeof one.c_cc) == 0;
+}
+
+bool in_key_mode(const termios& settings)
+{
+    return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+}
+
+class Modes : public testing::Test {
+protected:
+    Modes()
+    {
+        system_.terminal[0] = system_.terminal[1] = system_.terminal[2] = true;
+        system_.settings = started_with();
+    }
+    void TearDown() override { pcdialoge::terminal::restore(); }
+
+    fake::System system_;
+    fake::Installed installed_{system_};
+};
+
+// ---- keys and lines ------------------------------------------------------------
+
+TEST_F(Modes, ALineIsReadInTheTerminalsOwnLineModeAndTheNextKeyInKeyMode)
+{
+    system_.chunks = {"1", "25\n", "x"};
+    EXPECT_EQ(console::getche(), '1');
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(number, 25);
+    EXPECT_EQ(console::getche(), 'x');
+    ASSERT_EQ(system_.settings_at_read.size(), 3u);
+    EXPECT_TRUE(in_key_mode(system_.settings_at_read[0]));
+    EXPECT_TRUE(same(system_.settings_at_read[1], started_with())); // echo, erase, kill, Enter
+    EXPECT_TRUE(in_key_mode(system_.settings_at_read[2]));
+    EXPECT_EQ(system_.written[0], "1x"); // the keys' echo; the line's is the terminal's own
+}
+
+TEST_F(Modes, KeysTypedAheadOfTheLineInKeyModeStayForTheKeysAfterIt)
+{
+    // Typed in key mode, the line and the keys after it reach the line mode
+    // in one piece: the line is cin's, the keys the next key reads'.
+    system_.chunks = {"1", "25\rxy", "3\n"};
+    EXPECT_EQ(console::getche(), '1');
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(number, 25);
+    EXPECT_EQ(console::getche(), 'x');
+    EXPECT_EQ(console::getche(), 'y');
+    console::cin >> number;
+    EXPECT_EQ(number, 3);
+}
+
+TEST_F(Modes, ALineReadBeforeAnyKeyLeavesTheTerminalAlone)
+{
+    system_.chunks = {"7\n"};
+    std::int32_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(system_.settings_changes, 0);
+}
+
+TEST_F(Modes, AKeyBegunBeforeTheLineIsCompleteAsItStands)
+{
+    // Escape and a second Escape: the second begins a key, which the line's
+    // bytes nor the next key must continue, however soon they come.
+    system_.chunks = {"\x1b\x1b", "7\n", "n"};
+    system_.gap_ms = 10;
+    EXPECT_EQ(console::getche(), 27);
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(console::getche(), 27);
+    EXPECT_EQ(console::getche(), 'n');
+}
+
+TEST_F(Modes, AfterATypedLineTheCursorStandsAtTheStartOfTheNextLine)
+{
+    // Backspace right after the line has no column to go back over.
+    console::cout << "Zahl: ";
+    system_.chunks = {"x", "5\n", "\x7f"};
+    console::getche();
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(console::getche(), 8);
+    EXPECT_EQ(system_.written[0], "x");
+}
+
+TEST_F(Modes, LeavingKeyModeForAChildGivesTheOwnSettingsUntilTheNextKey)
+{
+    system_.terminal[1] = false; // output to a file: held until the child runs
+    system_.chunks = {"a", "b"};
+    console::getche();
+    console::cout << "before the child";
+    console::leave_key_mode();
+    EXPECT_TRUE(same(system_.settings, started_with()));
+    EXPECT_EQ(system_.written[1], "before the child");
+    EXPECT_EQ(console::getche(), 'b');
+    EXPECT_TRUE(in_key_mode(system_.settings_at_read.back()));
+}
+
+// ---- the program's own signal handlers --------------------------------------------
+
+struct Seen {
+    int calls = 0;
+    int sig = 0;
+    bool with_info = false;
+    termios settings = {};
+};
+Seen seen;
+
+void plain_handler(int sig)
+{
+    ++seen.calls;
+    seen.sig = sig;
+    seen.settings = fake::current->settings;
+}
+
+void info_handler(int sig, siginfo_t* info, void*)
+{
+    plain_handler(sig);
+    seen.with_info = info != nullptr && info->si_signo == sig;
+}
+
+TEST_F(Modes, AProgramsOwnHandlerRunsWithTheOwnSettingsAndTheKeyReadGoesOnInKeyMode)
+{
+    for (const int sig : {SIGALRM, SIGUSR1, SIGTERM, SIGINT, SIGHUP}) {
+        for (const bool info : {false, true}) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + (info ? ", SA_SIGINFO" : ""));
+            fake::System system;
+            system.terminal[0] = system.terminal[1] = true;
+            system.settings = started_with();
+            fake::Installed installed(system);
+            if (info) {
+                system.actions[sig].sa_sigaction = info_handler;
+                system.actions[sig].sa_flags = SA_SIGINFO;
+            } else {
+                system.actions[sig].sa_handler = plain_handler;
+            }
+            seen = {};
+            system.chunks = {"a", "b"};
+            console::getche();
+            system.raise_at_read = sig; // while the next key read waits
+            EXPECT_EQ(console::getche(), 'b');
+            EXPECT_EQ(seen.calls, 1);
+            EXPECT_EQ(seen.sig, sig);
+            EXPECT_EQ(seen.with_info, info);
+            EXPECT_TRUE(same(seen.settings, started_with()));
+            EXPECT_TRUE(in_key_mode(system.settings_at_read.back())); // on without Enter
+            EXPECT_TRUE(system.default_actions.empty());              // the program went on
+            pcdialoge::terminal::restore();
+        }
+    }
+}
+
+TEST_F(Modes, AfterAHandlerOutsideAKeyReadKeyModeWaitsForTheNextKey)
+{
+    system_.actions[SIGUSR1].sa_handler = plain_handler;
+    seen = {};
+    system_.chunks = {"a", "b"};
+    console::getche();
+    fake::raise(SIGUSR1);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(same(system_.settings, started_with()));
+    EXPECT_EQ(console::getche(), 'b');
+    EXPECT_TRUE(in_key_mode(system_.settings_at_read.back()));
+}
+
+TEST_F(Modes, AHandlerThatRunsOnceLeavesTheSignalsDefaultWithTheRestore)
+{
+    system_.actions[SIGTERM].sa_handler = plain_handler;
+    system_.actions[SIGTERM].sa_flags = SA_RESETHAND;
+    seen = {};
+    system_.chunks = {"a", "b"};
+    console::getche();
+    fake::raise(SIGTERM);
+    EXPECT_EQ(seen.calls, 1);
+    console::getche();
+    fake::raise(SIGTERM);
+    EXPECT_EQ(seen.calls, 1);
+    ASSERT_EQ(system_.default_actions.size(), 1u);
+    EXPECT_EQ(system_.default_actions[0].sig, SIGTERM);
+    EXPECT_TRUE(same(system_.default_actions[0].settings, started_with()));
+}
+
+TEST_F(Modes, TheProgramsHandlerKeepsItsMaskAndFlags)
+{
+    system_.actions[SIGALRM].sa_handler = plain_handler;
+    system_.actions[SIGALRM].sa_flags = SA_RESTART;
+    sigaddset(&system_.actions[SIGALRM].sa_mask, SIGUSR2);
+    system_.chunks = {"a"};
+    console::getche();
+    const struct sigaction& now = system_.actions[SIGALRM];
+    EXPECT_TRUE(now.sa_flags & SA_RESTART);
+    EXPECT_TRUE(sigismember(&now.sa_mask, SIGUSR2));
+}
+
+// ---- a stop, a change of settings, a continue ----------------------------------------
+
+TEST_F(Modes, SettingsChangedWhileStoppedAreKeyModesAndTheEndsFromTheContinueOn)
+{
+    termios changed = started_with();
+    changed.c_cc[VINTR] = 1; // stty intr ^A, in a shell that leaves it so
+    changed.c_lflag &= ~static_cast<tcflag_t>(ECHOK);
+    system_.set_while_stopped = &changed;
+    system_.chunks = {"a"};
+    console::getche();
+    fake::raise(SIGTSTP); // gives the terminal back, stops, and goes on
+    EXPECT_TRUE(in_key_mode(system_.settings));
+    EXPECT_EQ(system_.settings.c_cc[VINTR], 1);
+    pcdialoge::terminal::restore();
+    EXPECT_TRUE(same(system_.settings, changed));
+}
+
+TEST_F(Modes, KeyModeLeftOnByAStopItCouldNotCatchIsNotTakenAsTheTerminalsOwn)
+{
+    system_.chunks = {"a"};
+    console::getche();
+    fake::raise(SIGCONT); // SIGSTOP, and a shell that put nothing back
+    EXPECT_TRUE(in_key_mode(system_.settings));
+    pcdialoge::terminal::restore();
+    EXPECT_TRUE(same(system_.settings, started_with()));
+}
+
+TEST_F(Modes, AContinueDuringALineReadLeavesTheLineMode)
+{
+    system_.chunks = {"a", "5\n"};
+    console::getche();
+    system_.raise_at_read = SIGCONT;
+    std::int16_t number = 0;
+    console::cin >> number;
+    EXPECT_TRUE(same(system_.settings_at_read.back(), started_with()));
+}
+
+} // namespace
