@@ -19,4 +19,8 @@ struct Echo {
 // the byte 10 itself.
 Echo echo_of(unsigned char code, unsigned column, bool terminal);
 
+// The column to give where the screen's column is not known: a backspace is
+// then written, for the terminal to stop at the start of its line.
+constexpr unsigned unknown_column = ~0u;
+
 } // namespace pcdialoge

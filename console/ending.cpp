@@ -1,6 +1,7 @@
 #include "console/ending.h"
 
 #include "console/input_stream.h"
+#include "console/keyboard.h"
 #include "console/layer_state.h"
 #include "console/output_stream.h"
 #include "console/terminal.h"
@@ -18,11 +19,13 @@ void end_for_want_of_input()
 }
 
 // The layer's one end, in the order the end needs: what cout holds goes out
-// (and whatever is written later, at once), the rest of a file is handed
+// (and whatever is written later, at once), what remains of a key begun is
+// read and dropped while key mode is still on, the rest of a file is handed
 // back, and the terminal gets its settings last.
 static void end_of_layer()
 {
     output_stream.write_at_once();
+    keyboard::drain();
     input_stream.hand_back();
     terminal::finish(layer_state.end_status);
 }

@@ -100,9 +100,10 @@ bool KeySequences::step(unsigned char byte)
     case State::utf8:
     case State::escape_utf8: return step_utf8(byte);
     case State::mouse: return step_mouse(byte);
-    case State::string_start:
+    case State::string_start: return step_string_start(byte);
     case State::string: return step_string(byte);
-    case State::string_escape: return step_string_escape(byte);
+    case State::string_escape:
+    case State::string_escape_late: return step_string_escape(byte);
     }
     return true;
 }
@@ -128,8 +129,8 @@ void KeySequences::begin_parameters(State state)
     state_ = state;
     params_[0] = params_[1] = 0;
     param_count_ = 0;
+    marker_ = intermediate_ = 0;
     foreign_ = false;
-    sgr_mouse_ = false;
 }
 
 // The bytes after ESC that begin a string the terminal reports (OSC, DCS,
@@ -148,7 +149,6 @@ bool KeySequences::step_escape(unsigned char byte)
     if (begins_string(byte)) {
         state_ = State::string_start;
         introducer_ = byte;
-        left_ = longest_report_string;
         return true;
     }
     // A terminal that sends Alt as Escape: Alt with Backspace, Enter or Tab.
@@ -186,22 +186,24 @@ bool KeySequences::step_utf8(unsigned char byte)
     return finish(state_ == State::escape_utf8 ? unlisted : single(utf8_.code()));
 }
 
-// The three bytes of button and position after ESC [ M, whatever they are.
-bool KeySequences::step_mouse(unsigned char)
+// The three characters of button and position after ESC [ M, whatever they
+// are: a byte each, or (mode 1005) a value of 128 or more in two bytes of
+// UTF-8, a lead 0xc2-0xdf and a continuation byte.
+bool KeySequences::step_mouse(unsigned char byte)
 {
-    if (--left_ == 0)
-        return finish_report();
-    return true;
-}
-
-// A string ends at BEL or ESC \, or once it has taken its most bytes.
-bool KeySequences::step_string(unsigned char byte)
-{
-    state_ = State::string;
-    if (byte == 0x07)
-        return finish_report();
-    if (byte == 0x1b) {
-        state_ = State::string_escape;
+    if (mouse_lead_) {
+        mouse_lead_ = false;
+        const bool continued = byte >= 0x80 && byte <= 0xbf;
+        if (--left_ == 0) {
+            finish_report();
+            return continued;
+        }
+        if (continued)
+            return true;
+        // The lead was a character of its own, and this byte is the next.
+    }
+    if (byte >= 0xc2 && byte <= 0xdf) {
+        mouse_lead_ = true;
         return true;
     }
     if (--left_ == 0)
@@ -209,11 +211,70 @@ bool KeySequences::step_string(unsigned char byte)
     return true;
 }
 
-// An Escape in a string that is not its end ends it, and begins the next key.
+// The Alt key that ESC and a string's introducer are when they begin no string.
+pc_keys::Key KeySequences::alt_with_introducer() const
+{
+    const unsigned char scan = pc_keys::alt_scan(introducer_);
+    return scan ? extended(scan) : unlisted;
+}
+
+// Whether the first byte of a string looks like a terminal's answer: DCS and
+// OSC answers begin with a number or one of a few marks (DECRQSS 1$r,
+// XTGETTCAP 1+r, DECRPTUI !|, XTVERSION >|), OSC's title reports with l or L,
+// APC's with G (the kitty graphics protocol); PM and SOS, which no terminal
+// is known to answer in, as DCS.
+static bool begins_answer(unsigned char introducer, unsigned char byte)
+{
+    if ((byte >= '0' && byte <= '9') || byte == '$' || byte == '+' || byte == '!' || byte == '>')
+        return introducer != '_';
+    switch (introducer) {
+    case ']': return byte == 'l' || byte == 'L';
+    case '_': return byte == 'G';
+    default: return false;
+    }
+}
+
+// After ESC and an introducer: an answer of the terminal's, or else Alt with
+// the introducer typed, and the byte is the next key.
+bool KeySequences::step_string_start(unsigned char byte)
+{
+    if (byte == 0x07)
+        return finish_report(); // an empty string
+    if (begins_answer(introducer_, byte)) {
+        state_ = State::string;
+        return true;
+    }
+    finish(alt_with_introducer());
+    return false;
+}
+
+// A string ends at BEL or ESC \, whatever its length. A control byte cannot
+// belong to it: the string was none, and the byte is the next key.
+bool KeySequences::step_string(unsigned char byte)
+{
+    if (byte == 0x07)
+        return finish_report();
+    if (byte == 0x1b) {
+        state_ = State::string_escape;
+        return true;
+    }
+    if (byte < 0x20 || byte == 0x7f) {
+        finish_report();
+        return false;
+    }
+    return true;
+}
+
+// An Escape in a string that is not its end ends it, and begins the next
+// key: Escape alone when the Escape pause came between.
 bool KeySequences::step_string_escape(unsigned char byte)
 {
     if (byte == '\\')
         return finish_report();
+    if (state_ == State::string_escape_late) {
+        finish(single(27));
+        return false;
+    }
     state_ = State::escape;
     return step_escape(byte);
 }
@@ -243,13 +304,16 @@ bool KeySequences::step_parameters(unsigned char byte)
     } else if (byte == ';') {
         param_count_ = param_count_ == 0 ? 2 : param_count_ + 1;
         params_[1] = 0;
-        foreign_ = foreign_ || param_count_ > 2;
     } else if (byte == '[' && state_ == State::csi && param_count_ == 0 && !foreign_) {
         state_ = State::linux_function;
-    } else if (byte == '<' && state_ == State::csi && param_count_ == 0 && !foreign_) {
-        sgr_mouse_ = foreign_ = true;
+    } else if (byte >= 0x3c && byte <= 0x3f && state_ == State::csi && param_count_ == 0 && !foreign_) {
+        marker_ = byte; // < = > ?: a private marker, which only reports have
+        foreign_ = true;
+    } else if (byte >= 0x20 && byte <= 0x2f) {
+        intermediate_ = byte;
+        foreign_ = true;
     } else if (byte >= 0x20 && byte <= 0x3f) {
-        foreign_ = true; // intermediates and private markers
+        foreign_ = true; // a marker elsewhere, or a sub-parameter
     } else if (byte >= 0x40 && byte <= 0x7e) {
         return finish_sequence(byte);
     } else {
@@ -259,20 +323,46 @@ bool KeySequences::step_parameters(unsigned char byte)
     return true;
 }
 
+// What a terminal reports in a control sequence, told from the keys by its
+// form: a private marker (SGR mouse <, device attributes ? and >, the kitty
+// keyboard reply ?u, DEC mode reports ?$y); a mode report $y; the window's
+// reports (t); focus in and out (I, O alone); a cursor position report (two
+// numbers and R), unless it reads as F3 with a modifier (1 and 2-16); a 1015
+// mouse report (three numbers and M).
+bool KeySequences::is_report(unsigned char final_byte) const
+{
+    if (marker_ != 0)
+        return true;
+    if (intermediate_ != 0)
+        return intermediate_ == '$' && final_byte == 'y';
+    if (foreign_)
+        return false;
+    switch (final_byte) {
+    case 'I': case 'O': return param_count_ == 0;
+    case 'R': return param_count_ == 2 && !(params_[0] == 1 && params_[1] >= 2 && params_[1] <= 16);
+    case 'M': return param_count_ == 3;
+    case 't': return true;
+    default: return false;
+    }
+}
+
 bool KeySequences::finish_sequence(unsigned char final_byte)
 {
-    if (sgr_mouse_ && (final_byte == 'M' || final_byte == 'm'))
+    if (state_ == State::csi && is_report(final_byte))
         return finish_report();
-    if (foreign_)
+    if (foreign_ || param_count_ > 2)
         return finish(unlisted);
     if (state_ == State::csi && final_byte == 'M' && param_count_ == 0) {
         state_ = State::mouse;
         left_ = 3;
+        mouse_lead_ = false;
         return true;
     }
     // The markers that a terminal puts around pasted text, which arrives as typed.
-    if (state_ == State::csi && final_byte == '~' && param_count_ == 1 && (params_[0] == 200 || params_[0] == 201))
+    if (state_ == State::csi && final_byte == '~' && param_count_ == 1 && (params_[0] == 200 || params_[0] == 201)) {
+        pasting_ = params_[0] == 200;
         return finish_report();
+    }
     unsigned modifier = 1;
     int named = -1;
     if (state_ == State::csi) {
@@ -294,6 +384,20 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
     return finish(extended(pc_keys::scan_code(static_cast<Named>(named), modifier_of(modifier))));
 }
 
+int KeySequences::patience_ms() const
+{
+    switch (state_) {
+    case State::csi:
+    case State::linux_function:
+    case State::mouse:
+    case State::string:
+    case State::string_escape_late:
+        return report_timeout_ms;
+    default:
+        return sequence_timeout_ms;
+    }
+}
+
 void KeySequences::pause()
 {
     switch (state_) {
@@ -309,15 +413,26 @@ void KeySequences::pause()
     case State::utf8:
         finish(single('?'));
         return;
-    case State::string_start: {
-        // ESC P and nothing after it in time: Alt with P, as typed.
-        const unsigned char scan = pc_keys::alt_scan(introducer_);
-        finish(scan ? extended(scan) : unlisted);
+    case State::string_start:
+        // ESC P and nothing after it within the Escape pause: Alt with P, as
+        // typed. A terminal sends its answer's first bytes together, so only
+        // a string whose first byte looks like an answer is waited for.
+        finish(alt_with_introducer());
         return;
-    }
+    case State::csi:
+        // Cut short: a key unlisted, unless its marker made it a report.
+        if (marker_ != 0)
+            finish_report();
+        else
+            finish(unlisted);
+        return;
+    case State::string_escape:
+        // The end of the string may still follow; else the Escape is alone.
+        state_ = State::string_escape_late;
+        return;
     case State::mouse:
     case State::string:
-    case State::string_escape:
+    case State::string_escape_late:
         finish_report(); // a report cut short: its bytes are dropped
         return;
     default:

@@ -4,10 +4,12 @@
 // key gives 8; cursor, editing and function keys arrive as escape sequences
 // (xterm, VT220, rxvt and Linux console forms) and give 0 and their scan
 // code. Escape alone is told from the start of a sequence by a pause. What
-// the terminal reports of its own accord (mouse reports, answers to queries
-// in strings, the markers around a paste) is no key and is consumed whole.
-// Bytes are taken one at a time and a sequence of any length is decoded in
-// the same few bytes of state.
+// the terminal reports of its own accord (focus, mouse and cursor reports,
+// answers to queries, in control sequences or in strings, the markers around
+// a paste) is no key and is consumed whole, told from keys by its form; once
+// begun, a control sequence or a string waits far longer for its next byte
+// than Escape does. Bytes are taken one at a time and a sequence or string of
+// any length is decoded in the same few bytes of state.
 #pragma once
 
 #include "console/codepage.h"
@@ -25,17 +27,24 @@ public:
     // keys it completed before still wait to be taken (a byte completes two
     // at the most, so the queue of ready keys never overflows).
     bool feed(unsigned char byte);
-    // No byte came in time: completes the key begun, if any.
+    // No byte came within patience_ms: completes the key begun, if any, or
+    // (after an Escape in a string) tells that the Escape pause has passed.
     void pause();
     // Tells whether a key has been begun and waits for more bytes.
     bool in_key() const { return state_ != State::idle; }
+    // How long a wait for the next byte of the key begun may take before it
+    // counts as a pause: the Escape pause, or the longer bound of a
+    // sequence or string begun.
+    int patience_ms() const;
+    // Tells whether a key or a paste has been begun and not ended.
+    bool unfinished() const { return in_key() || pasting_; }
     // Takes the oldest key completed; false when there is none.
     bool take(pc_keys::Key& key);
 
 private:
     enum class State : unsigned char {
         idle, escape, csi, ss3, linux_function, utf8, escape_utf8,
-        mouse, string_start, string, string_escape,
+        mouse, string_start, string, string_escape, string_escape_late,
     };
 
     // Each step takes a byte in one state; false when the byte ended the key
@@ -47,34 +56,42 @@ private:
     bool step_linux_function(unsigned char byte);
     bool step_utf8(unsigned char byte);
     bool step_mouse(unsigned char byte);
+    bool step_string_start(unsigned char byte);
     bool step_string(unsigned char byte);
     bool step_string_escape(unsigned char byte);
     bool finish(pc_keys::Key key);
     bool finish_report();
     bool finish_sequence(unsigned char final_byte);
+    bool is_report(unsigned char final_byte) const;
+    pc_keys::Key alt_with_introducer() const;
     void begin_parameters(State state);
 
     int erase_ = -1;
     State state_ = State::idle;
     pc_keys::Key ready_[2] = {};
     unsigned ready_count_ = 0;
-    // Control sequence: its first and last parameters, their count, and
-    // whether it holds bytes that no key's sequence has.
+    // Control sequence: its first and last parameters, their count, its
+    // private marker and last intermediate byte (0 for none), and whether it
+    // holds bytes that are neither digits nor separators.
     unsigned params_[2] = {0, 0};
     unsigned param_count_ = 0;
+    unsigned char marker_ = 0;
+    unsigned char intermediate_ = 0;
     bool foreign_ = false;
-    bool sgr_mouse_ = false; // begun as ESC [ <
-    // A report: the byte after ESC that began a string, and the bytes still
-    // to come of a mouse report or that a string may still take.
+    // A report: the byte after ESC that began a string; the characters still
+    // to come of a mouse report, and whether the last byte began one of two.
     unsigned char introducer_ = 0;
     unsigned left_ = 0;
+    bool mouse_lead_ = false;
+    bool pasting_ = false; // between the markers around pasted text
     codepage::Utf8 utf8_;
 };
 
 // The time within which a further byte makes Escape part of a sequence.
 constexpr int sequence_timeout_ms = 50;
 
-// The most bytes a string that the terminal reports may hold; past them it ends.
-constexpr unsigned longest_report_string = 4096;
+// The time within which a further byte keeps a control sequence or a string
+// begun; past it the sequence is cut short, the string is none.
+constexpr int report_timeout_ms = 1000;
 
 } // namespace pcdialoge

@@ -26,4 +26,9 @@ void leave_key_mode();
 // most one line; 0 at the end of input.
 std::size_t read_line(void* buf, std::size_t n);
 
+// At the end: reads what remains of a key sequence or a paste begun, and
+// drops it, so that none of its bytes is left for whoever reads next; each
+// byte is waited for no longer than the Escape pause.
+void drain();
+
 } // namespace pcdialoge::keyboard

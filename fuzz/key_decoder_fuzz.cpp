@@ -1,14 +1,20 @@
 // The key decoder against a second, plain model of what keys the bytes are.
 //
-// Input: pairs of bytes, a flag and a key byte; flag bit 0 puts a pause (a
-// timed-out wait) after the byte, and the first flag's bits 1-2 pick the
-// erase character. The decoder is driven as getche drives it, one byte at a
-// time, a pause given wherever a wait would time out. The model parses the
-// whole input at once, key by key, and says for each key its codes and the
-// bytes it consumes; a report of the terminal's own consumes its bytes and
-// gives no code. Both must agree on every code, and every byte must belong to
-// exactly one key or report: none is lost and none of a sequence comes out
-// on its own.
+// Input: pairs of bytes, a flag and a key byte; flag bit 0 puts a pause
+// after the byte, longer than the Escape pause, and bit 3 makes that pause
+// longer than the bound of a control sequence or string as well; the first
+// flag's bits 1-2 pick the erase character. The decoder is driven as getche
+// drives it, one byte at a time, a pause given wherever its wait would time
+// out. The model parses the whole input at once, key by key, and says for
+// each key its codes and the bytes it consumes; a report of the terminal's
+// own consumes its bytes and gives no code. Both must agree on every code,
+// and every byte must belong to exactly one key or report: none is lost and
+// none of a sequence comes out on its own.
+//
+// The model's times: after Escape, after ESC O and within a character a
+// pause cuts, and so it does between a string's introducer and its first
+// byte; within a control sequence (ESC [ ...), a mouse report and a string
+// (from its first byte on) only a long pause does.
 //
 // The model's key codes are the PC's list of extended codes, written out by
 // name, and its code page 437 is glibc's (iconv's IBM437), with the PC's
@@ -18,6 +24,7 @@
 #include "ibm437.h"
 
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -73,9 +80,11 @@ struct Key {
     std::size_t end; // one past the key's last byte
 };
 
+enum class Pause : unsigned char { none, short_one, long_one };
+
 class Model {
 public:
-    Model(const std::vector<unsigned char>& bytes, const std::vector<bool>& pause_after, int erase)
+    Model(const std::vector<unsigned char>& bytes, const std::vector<Pause>& pause_after, int erase)
         : b_(bytes), pause_(pause_after), erase_(erase)
     {
     }
@@ -90,8 +99,12 @@ public:
     }
 
 private:
-    // True when the byte after i arrives in time to belong to the same key.
-    bool next_in_time(std::size_t i) const { return i + 1 < b_.size() && !pause_[i]; }
+    // True when the byte after i arrives in time to belong to the same key:
+    // with no pause, or, for a key that waits long, no long one.
+    bool next_in_time(std::size_t i, bool waits_long = false) const
+    {
+        return i + 1 < b_.size() && (pause_[i] == Pause::none || (waits_long && pause_[i] == Pause::short_one));
+    }
 
     Key key_at(std::size_t i) const
     {
@@ -156,32 +169,54 @@ private:
         return -1;
     }
 
+    // Whether a string's first byte is one a terminal's answer begins with:
+    // after ESC P (DCS), ESC ^ (PM) and ESC X (SOS) a digit or one of $ + ! >;
+    // after ESC ] (OSC) those, or l or L (title and icon label); after ESC _
+    // (APC) only G.
+    static bool answer_begins(unsigned char introducer, unsigned char c)
+    {
+        const bool number_or_mark = std::isdigit(c) || (c != 0 && std::strchr("$+!>", c) != nullptr);
+        if (introducer == '_')
+            return c == 'G';
+        if (introducer == ']')
+            return number_or_mark || c == 'l' || c == 'L';
+        return number_or_mark;
+    }
+
     // A string that the terminal reports, from its first byte after ESC and
-    // the letter: up to BEL or ESC backslash, a pause, or its most bytes. An
-    // Escape in time that is not the end begins the next key.
+    // the letter: up to BEL or ESC backslash, a long pause, or a control
+    // byte (no part of it: the next key). An Escape in time that is not the
+    // end begins the next key.
     Key string_at(std::size_t j) const
     {
-        static constexpr unsigned most = 4096;
-        unsigned taken = 0;
         for (std::size_t k = j;; ++k) {
-            if (b_[k] == 0x07)
+            const unsigned char c = b_[k];
+            if (c == 0x07)
                 return {{}, k + 1};
-            if (b_[k] == 0x1b) {
-                if (!next_in_time(k))
+            if (c == 0x1b) {
+                if (!next_in_time(k, true))
                     return {{}, k + 1};
                 return {{}, b_[k + 1] == '\\' ? k + 2 : k};
             }
-            if (++taken == most || !next_in_time(k))
+            if (c < 0x20 || c == 0x7f)
+                return {{}, k};
+            if (!next_in_time(k, true))
                 return {{}, k + 1};
         }
     }
 
-    // The three bytes after ESC [ M, each in time after the one before.
+    // The three characters after ESC [ M: each one byte, or two where a byte
+    // 0xc2-0xdf is followed in time by one 0x80-0xbf (UTF-8, mode 1005).
     Key mouse_at(std::size_t m) const
     {
         std::size_t k = m;
-        for (int n = 0; n < 3 && next_in_time(k); ++n)
+        for (int n = 0; n < 3; ++n) {
+            if (!next_in_time(k, true))
+                return {{}, k + 1};
             ++k;
+            if (b_[k] >= 0xc2 && b_[k] <= 0xdf && next_in_time(k, true) && b_[k + 1] >= 0x80 && b_[k + 1] <= 0xbf)
+                ++k;
+        }
         return {{}, k + 1};
     }
 
@@ -191,9 +226,11 @@ private:
             return {{27}, i + 1};
         const unsigned char c = b_[i + 1];
         if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
-            if (next_in_time(i + 1))
+            if (next_in_time(i + 1) && b_[i + 2] == 0x07)
+                return {{}, i + 3}; // empty
+            if (next_in_time(i + 1) && answer_begins(c, b_[i + 2]))
                 return string_at(i + 2);
-            const int alt = alt_scan(c);
+            const int alt = alt_scan(c); // typed: Alt with that key
             return {{0, alt >= 0 ? alt : 0}, i + 2};
         }
         if (c == '[')
@@ -219,13 +256,14 @@ private:
         return {{0, 0}, i + 2};
     }
 
-    // The body of ESC [ (csi) or ESC O from index j, the ESC and its letter consumed.
+    // The body of ESC [ (csi) or ESC O from index j, the ESC and its letter
+    // consumed. Only ESC [ waits long for its bytes.
     Key sequence_at(std::size_t j, bool csi) const
     {
-        if (j > b_.size() || (j == b_.size()) || pause_[j - 1])
+        if (!next_in_time(j - 1, csi))
             return {{0, 0}, j};
         if (csi && b_[j] == '[') { // the Linux console's F1-F5
-            if (!next_in_time(j))
+            if (!next_in_time(j, true))
                 return {{0, 0}, j + 1};
             const unsigned char f = b_[j + 1];
             if (f < 0x40 || f > 0x7e)
@@ -235,9 +273,10 @@ private:
             return {{0, 0}, j + 2};
         }
         std::size_t k = j;
+        const bool marked = csi && b_[j] >= 0x3c && b_[j] <= 0x3f;
         while (b_[k] >= 0x20 && b_[k] <= 0x3f) {
-            if (!next_in_time(k))
-                return {{0, 0}, k + 1};
+            if (!next_in_time(k, csi)) // cut short: a report if its marker says so
+                return {marked ? std::vector<int>{} : std::vector<int>{0, 0}, k + 1};
             ++k;
         }
         const unsigned char final_byte = b_[k];
@@ -248,13 +287,40 @@ private:
         return {meaning(j, k, final_byte, csi), k + 1};
     }
 
+    // Whether a control sequence is a report of the terminal's: any with a
+    // private marker first (SGR mouse, device attributes, the kitty keyboard
+    // flags, DEC mode reports); a mode report, whose last intermediate is $
+    // and final y; else, its parameters plain numbers: focus (I or O with no
+    // parameters), the window's reports (t), the cursor's position (two
+    // numbers and R, but 1 and 2-16 is F3 with a modifier), a 1015 mouse
+    // report (three numbers and M).
+    bool is_report(std::size_t from, std::size_t to, unsigned char final_byte,
+                   const std::vector<unsigned long long>* params) const
+    {
+        if (to > from && b_[from] >= 0x3c && b_[from] <= 0x3f)
+            return true;
+        for (std::size_t k = to; k-- > from;) {
+            if (b_[k] >= 0x20 && b_[k] <= 0x2f)
+                return b_[k] == '$' && final_byte == 'y';
+        }
+        if (!params)
+            return false;
+        const std::size_t n = params->size();
+        switch (final_byte) {
+        case 'I': case 'O': return n == 0;
+        case 't': return true;
+        case 'M': return n == 3;
+        case 'R': return n == 2 && !((*params)[0] == 1 && (*params)[1] >= 2 && (*params)[1] <= 16);
+        default: return false;
+        }
+    }
+
     std::vector<int> meaning(std::size_t from, std::size_t to, unsigned char final_byte, bool csi) const
     {
-        if (csi && to > from && b_[from] == '<' && (final_byte == 'M' || final_byte == 'm'))
-            return {}; // an SGR mouse report
         // Parameters: numbers separated by ';'; anything else names no key.
         std::vector<unsigned long long> params;
         bool any = false;
+        bool plain = true;
         unsigned long long current = 0;
         for (std::size_t k = from; k < to; ++k) {
             const unsigned char c = b_[k];
@@ -268,12 +334,14 @@ private:
                 current = 0;
                 any = true;
             } else {
-                return {0, 0};
+                plain = false;
             }
         }
         if (any)
             params.push_back(current);
-        if (params.size() > 2)
+        if (csi && is_report(from, to, final_byte, plain ? &params : nullptr))
+            return {};
+        if (!plain || params.size() > 2)
             return {0, 0};
         unsigned long long modifier = 1;
         if (csi ? params.size() == 2 : !params.empty())
@@ -311,7 +379,7 @@ private:
     }
 
     const std::vector<unsigned char>& b_;
-    const std::vector<bool>& pause_;
+    const std::vector<Pause>& pause_;
     int erase_;
 };
 
@@ -324,9 +392,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const int erases[4] = {127, 8, -1, 127};
     const int erase = erases[data[0] >> 1 & 3];
     std::vector<unsigned char> bytes;
-    std::vector<bool> pause_after;
+    std::vector<Pause> pause_after;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
-        pause_after.push_back(data[i] & 1);
+        pause_after.push_back(!(data[i] & 1) ? Pause::none : data[i] & 8 ? Pause::long_one : Pause::short_one);
         bytes.push_back(data[i + 1]);
     }
 
@@ -346,14 +414,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ends.push_back(k + 1 < taken.size() || decoder.in_key() ? i : i + 1);
         }
     };
+    // A short pause is longer than the Escape pause and shorter than the bound.
+    auto wait_times_out = [&](Pause pause) {
+        return pause == Pause::long_one ||
+               (pause == Pause::short_one && decoder.patience_ms() < pcdialoge::report_timeout_ms);
+    };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         decoder.feed(bytes[i]);
         take_all(i);
-        if (decoder.in_key() && (pause_after[i] || i + 1 == bytes.size())) {
+        while (decoder.in_key() && (i + 1 == bytes.size() || wait_times_out(pause_after[i]))) {
             decoder.pause();
             take_all(i);
         }
-        expect(!decoder.in_key() || !pause_after[i]);
+        expect(!decoder.in_key() || pause_after[i] != Pause::long_one);
     }
     expect(!decoder.in_key());
 

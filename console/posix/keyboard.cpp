@@ -63,6 +63,12 @@ static int read_byte()
     return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
 }
 
+// Tells whether bytes that came with a line wait to be read: no wait for them.
+static bool typed_ahead_waits()
+{
+    return state.typed_ahead.from < state.typed_ahead.to;
+}
+
 pc_keys::Key read_key()
 {
     KeySequences& keys = state.keys;
@@ -70,8 +76,7 @@ pc_keys::Key read_key()
     terminal::wait_for_key(true);
     while (!keys.take(key)) {
         // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        if (keys.in_key() && state.typed_ahead.from == state.typed_ahead.to &&
-            !sys::wait_readable(STDIN_FILENO, sequence_timeout_ms)) {
+        if (keys.in_key() && !typed_ahead_waits() && !sys::wait_readable(STDIN_FILENO, keys.patience_ms())) {
             keys.pause();
             continue;
         }
@@ -87,9 +92,27 @@ pc_keys::Key read_key()
     return key;
 }
 
+void drain()
+{
+    if (!state.terminal.active)
+        return; // no key mode, no key begun
+    KeySequences& keys = state.keys;
+    pc_keys::Key dropped = {};
+    while (keys.take(dropped)) {
+    }
+    while (keys.unfinished() && (typed_ahead_waits() || sys::wait_readable(STDIN_FILENO, sequence_timeout_ms))) {
+        const int byte = read_byte();
+        if (byte < 0)
+            return;
+        keys.feed(static_cast<unsigned char>(byte));
+        while (keys.take(dropped)) {
+        }
+    }
+}
+
 void leave_key_mode()
 {
-    if (state.keys.in_key())
+    while (state.keys.in_key())
         state.keys.pause();
     terminal::enter_line_mode();
 }
@@ -142,10 +165,8 @@ std::size_t read_line(void* buf, std::size_t n)
     const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
     const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, buf, most));
     // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
-    if (got > 0 && static_cast<const char*>(buf)[got - 1] == '\n') {
+    if (got > 0 && static_cast<const char*>(buf)[got - 1] == '\n')
         output_stream.set_column(0);
-        state.echo.column = 0;
-    }
     return got;
 }
 
@@ -153,15 +174,16 @@ void echo(unsigned char code)
 {
     // Straight to the terminal the keys come from, not through cout: the
     // echo is the screen's, wherever standard output goes. The screen's
-    // column is cout's when cout writes to that screen, else the echo's own.
-    EchoState& e = state.echo;
-    const Echo shown = echo_of(code, e.shares_output ? output_stream.column() : e.column, true);
+    // column is cout's when cout writes to that screen; else it is not known
+    // here (cout's text may reach the screen through a pipe, and what stood
+    // on the line before is the terminal's), and the terminal itself stops
+    // a backspace at the start of the line.
+    const EchoState& e = state.echo;
+    const Echo shown = echo_of(code, e.shares_output ? output_stream.column() : unknown_column, true);
     if (e.fd >= 0)
         sys::write_all(e.fd, shown.bytes, shown.count);
     if (e.shares_output)
         output_stream.set_column(shown.column);
-    else
-        e.column = shown.column;
 }
 
 } // namespace pcdialoge::keyboard

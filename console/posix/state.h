@@ -28,11 +28,10 @@ struct SignalState {
     struct sigaction program[NSIG] = {};
 };
 
-// Where the echo goes, and the column of the screen it goes to.
+// Where the echo goes.
 struct EchoState {
     int fd = -1;                   // the terminal the keys come from, open for writing
-    bool shares_output = false;    // cout writes to the same terminal
-    unsigned column = 0;           // the screen's column, when cout does not write there
+    bool shares_output = false;    // cout writes to the same terminal, whose column it keeps
 };
 
 // Keys typed ahead in key mode reach the terminal's line mode as one piece

@@ -24,7 +24,7 @@ pc_keys::Key read_key()
     pc_keys::Key key = {};
     while (!keys.take(key)) {
         // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        const int byte = page::read_byte(keys.in_key() ? sequence_timeout_ms : -1);
+        const int byte = page::read_byte(keys.in_key() ? keys.patience_ms() : -1);
         if (byte >= 0)
             keys.feed(static_cast<unsigned char>(byte));
         else
@@ -42,6 +42,12 @@ void leave_key_mode()
 std::size_t read_line(void* buf, std::size_t n)
 {
     return sys::read(sys::standard_input, buf, n);
+}
+
+// What the page's terminal sends after the end reaches no one: there is
+// nothing to leave behind.
+void drain()
+{
 }
 
 void echo(unsigned char code)

@@ -118,4 +118,9 @@ void echo(unsigned char code)
     }
 }
 
+// The console hands over whole key events: no key is ever begun and unfinished.
+void drain()
+{
+}
+
 } // namespace pcdialoge::keyboard

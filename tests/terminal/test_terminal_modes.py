@@ -140,12 +140,13 @@ class TerminalModes(unittest.TestCase):
                     else:
                         self.assertEqual(shown, b"n\r")     # the screen shows the echo alone
 
-    def test_backspace_counts_the_screens_column_when_output_goes_elsewhere(self):
+    def test_backspace_is_left_to_the_terminal_when_output_goes_elsewhere(self):
+        # The terminal stops the second at the start of the line (see test_reports in tmux).
         with tempfile.TemporaryFile() as out:
             session = self.start("compass", stdout=out.fileno())
             session.type(b"x\x7f\x7f\r")
             self.assertEqual(session.report(), "exit 0")
-            self.assertEqual(session.drain(0.1), b"x\b\r")
+            self.assertEqual(session.drain(0.1), b"x\b\b\r")
 
     def test_a_stop_gives_the_terminal_back_and_a_continue_takes_key_mode_up_again(self):
         for name in KEY_PROGRAMS:

@@ -73,7 +73,7 @@ TEST_F(GetcheAtATerminal, TheBytesOfASequenceMayComeAFewMillisecondsApart)
 {
     // Over a slow link the bytes of one key come apart; only a real pause
     // (50 ms) tells Escape alone.
-    system_.chunks = {"\x1b", "[", "A"};
+    system_.chunks = {"\x1b", "O", "A"};
     system_.gap_ms = 20;
     EXPECT_EQ(key(), 0);
     EXPECT_EQ(key(), 72);
@@ -372,15 +372,18 @@ TEST(EchoTerminal, ATerminalThatCannotBeOpenedAgainGetsNoEcho)
     }
 }
 
-TEST(EchoTerminal, BackspaceStopsAtTheScreensFirstColumnWhenOutputGoesElsewhere)
+TEST(EchoTerminal, BackspaceIsLeftToTheTerminalWhenOutputGoesElsewhere)
 {
+    // cout goes to a file or a pipe: what stands on the screen's line (cat's
+    // copy of the prompt, the shell's) is the terminal's to know, and it
+    // stops a backspace at the start of the line itself.
     AtATerminal t;
-    t.system.terminal[1] = false; // cout goes to a file; the screen shows only the echo
+    t.system.terminal[1] = false;
     console::cout << "a long prompt: ";
-    t.system.chunks = {"x\x7f\x7f\x7f" "y"};
-    for (int i = 0; i < 5; ++i)
+    t.system.chunks = {"\x7fx\x7f\x7f\ry\x7f"};
+    for (int i = 0; i < 7; ++i)
         console::getche();
-    EXPECT_EQ(t.system.written[0], "x\by");
+    EXPECT_EQ(t.system.written[0], "\bx\b\b\ry\b");
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 
 namespace {
 
-// Feeds the parts to a decoder with a wait that times out after each part,
-// and returns every code the keys give, in order.
+// Feeds the parts to a decoder with a pause after each part longer than any
+// wait, and returns every code the keys give, in order.
 std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
 {
     pcdialoge::KeySequences keys(erase);
@@ -26,9 +26,9 @@ std::vector<int> decode(const std::vector<std::string>& parts, int erase = 127)
             keys.feed(byte);
             take_all();
         }
-        keys.pause();
+        while (keys.in_key()) // a pause longer than any wait
+            keys.pause();
         take_all();
-        EXPECT_FALSE(keys.in_key());
     }
     return codes;
 }
@@ -159,18 +159,23 @@ const NamedKey named_keys[] = {
 TEST(KeyDecoder, EveryNamedKeyWithEveryModifierGivesThePcCode)
 {
     // xterm's modifier parameter is 1 + Shift 1, Alt 2, Ctrl 4, Meta 8; the
-    // PC knows one at a time: Ctrl before Alt (or Meta) before Shift.
+    // PC knows one at a time: Ctrl before Alt (or Meta) before Shift. F3's
+    // ESC [ 1 ; m R is a cursor position report unless m is 2-16.
     for (const NamedKey& key : named_keys) {
+        const bool f3 = key.final_byte == 'R';
         for (int parameter = 1; parameter <= 16; ++parameter) {
             const int bits = parameter - 1;
             const int held = bits & 4 ? 2 : bits & (2 | 8) ? 3 : bits & 1 ? 1 : 0;
             const std::string sequence = key.before + std::to_string(parameter) + key.final_byte;
             SCOPED_TRACE(testing::Message() << key.name << " with parameter " << parameter);
-            EXPECT_EQ(decode({sequence}), (std::vector<int>{0, key.codes[held]}));
+            const std::vector<int> expected = f3 && parameter == 1 ? std::vector<int>{}
+                                                                    : std::vector<int>{0, key.codes[held]};
+            EXPECT_EQ(decode({sequence}), expected);
         }
         for (const char* parameter : {"0", "17", "99", "4294967298", "99999999999999999999"}) {
             SCOPED_TRACE(testing::Message() << key.name << " with parameter " << parameter);
-            EXPECT_EQ(decode({key.before + std::string(parameter) + key.final_byte}), (std::vector<int>{0, 0}));
+            const std::vector<int> expected = f3 ? std::vector<int>{} : std::vector<int>{0, 0};
+            EXPECT_EQ(decode({key.before + std::string(parameter) + key.final_byte}), expected);
         }
     }
 }
@@ -227,7 +232,7 @@ TEST(KeyDecoder, AnUnlistedSequenceIsOneKeyAndNoneOfItsBytesLeaks)
 {
     check({
         {{"\x1b[202~"}, {0, 0}},
-        {{"\x1b[?1;2c"}, {0, 0}},
+        {{"\x1b[1;2c"}, {0, 0}},
         {{"\x1b[1;2;3A"}, {0, 0}},
         {{"\x1b[1;17A\x1b[1;0A\x1b[1;A\x1b[2;5A"}, {0, 0, 0, 0, 0, 0, 0, 0}}, // no such modifier or key
         {{"\x1b[E\x1b[G"}, {0, 0, 0, 0}},
@@ -267,21 +272,66 @@ TEST(KeyDecoder, AByteIsRefusedWhileKeysWaitToBeTaken)
 
 TEST(KeyDecoder, WhatTheTerminalReportsIsNoKeyAndLeavesNoByte)
 {
-    const std::string string_body(pcdialoge::longest_report_string - 1, 'x');
+    const std::string long_body(100000, 'x');
     check({
         {{"\x1b[M !!n"}, {110}},                          // the old mouse report: exactly three bytes
         {{"\x1b[M\x1b\x1b\x1bn"}, {110}},                 // whatever the three are
+        {{"\x1b[M\xc2\xa0\xc3\x80\xdf\xbfn"}, {110}},        // 1005: each in UTF-8, two bytes from 128
+        {{"\x1b[M #\xc4\xa0n"}, {110}},
+        {{"\x1b[M\xc2!\xc3\xa0n"}, {110}},                // a lead that is one of the old three
+        {{"\x1b[M !\xc3n"}, {110}},
+        {{"\x1b[32;10;5M\x1b[35;200;100Mn"}, {110}},       // 1015
         {{"\x1b[<0;12;7M\x1b[<0;12;7mn"}, {110}},          // SGR press and release
+        {{"\x1b[I\x1b[On"}, {110}},                        // focus in and out
+        {{"\x1b[12;40R\x1b[1;1R\x1b[1;17R\x1b[2;5Rn"}, {110}}, // cursor position reports
+        {{"\x1b[?12;40;1Rn"}, {110}},                     // ... with the page
+        {{"\x1b[?64;1;2;6;9;15;18;21;22c\x1b[>41;367;0cn"}, {110}}, // device attributes
+        {{"\x1b[?1004;2$y\x1b[4;2$yn"}, {110}},            // mode reports
+        {{"\x1b[8;24;80t\x1b[4;600;800t\x1b[1tn"}, {110}}, // window reports
+        {{"\x1b[?0un"}, {110}},                           // the kitty keyboard reply
         {{"\x1b]11;rgb:0000/0000/0000\x07n"}, {110}},      // a colour answer, ended by BEL
         {{"\x1b]11;rgb:0000/0000/0000\x1b\\n"}, {110}},    // ... or by ESC backslash
-        {{"\x1bP1$r0m\x1b\\n"}, {110}},                    // DCS
-        {{"\x1b_a\x07\x1b^b\x07\x1bXc\x07n"}, {110}},        // APC, PM, SOS
+        {{"\x1b]lxterm\x1b\\\x1b]Licon\x1b\\n"}, {110}},   // title and icon label
+        {{"\x1bP1$r0m\x1b\\\x1bP>|xterm(388)\x1b\\\x1bP!|00000000\x1b\\\x1bP1+r544e\x1b\\n"}, {110}}, // DCS
+        {{"\x1b_Gi=1;OK\x1b\\\x1b^1\x07\x1bX1\x07n"}, {110}}, // APC, PM, SOS
         {{"\x1b]\x07n"}, {110}},                           // empty
+        {{"\x1b]1\xc3\xbc\x07n"}, {110}},                    // a title with an umlaut
         {{"\x1b[200~ab\r\x1b[201~"}, {97, 98, 13}},        // a paste is the keys between its markers
-        {{"\x1b]abc\x1b[A"}, {0, 72}},                    // an Escape that is not the end begins a key
-        {{"\x1b]" + string_body + "\x07n"}, {110}},        // up to the longest string
-        {{"\x1b]" + string_body + "yn"}, {110}},           // past it the string ends
-        {{"\x1b]" + string_body + "yzn"}, {122, 110}},
+        {{"\x1b]1abc\x1b[A"}, {0, 72}},                    // an Escape that is not the end begins a key
+        {{"\x1b]1abc\rn"}, {13, 110}},                     // so does a control byte
+        {{"\x1b]1" + long_body + "\x07n"}, {110}},         // a string of any length
+        {{"\x1bP1" + long_body + "\x1b\\n"}, {110}},
+    });
+}
+
+TEST(KeyDecoder, ReportsAndKeysThatShareAFinalByteAreToldByTheirParameters)
+{
+    check({
+        {{"\x1b[1;5R"}, {0, 96}},   // Ctrl-F3, not the cursor at row 1, column 5
+        {{"\x1b[1;2R"}, {0, 86}},   // Shift-F3
+        {{"\x1b[R"}, {0, 61}},      // F3
+        {{"\x1b[5R"}, {0, 0}},      // one number: no report, no key
+        {{"\x1b[1;2;3R"}, {0, 0}},
+        {{"\x1b[M"}, {}},           // the old mouse report, cut short
+        {{"\x1b[5M\x1b[1;5M"}, {0, 0, 0, 0}}, // no 1015 report: fewer than three numbers
+        {{"\x1b[5I\x1b[1;5O"}, {0, 0, 0, 0}},
+        {{"\x1b[2$"}, {0, 0}},      // cut short by the pause
+        {{"\x1b[2$~"}, {0, 0}},
+        {{"\x1bOI\x1bOR"}, {0, 0, 0, 61}}, // SS3 sends no reports
+    });
+}
+
+TEST(KeyDecoder, AltKeysThatBeginAStringStayKeysWhenNoAnswerFollows)
+{
+    check({
+        {{"\x1bPn"}, {0, 25, 110}},       // Alt-Shift-P and n, in one burst
+        {{"\x1bXn"}, {0, 45, 110}},       // Alt-Shift-X
+        {{"\x1b]n\x1b_n\x1b^n"}, {0, 0, 110, 0, 0, 110, 0, 0, 110}},
+        {{"\x1b_1"}, {0, 0, 49}},         // APC answers begin with G
+        {{"\x1bP\x1b[A"}, {0, 25, 0, 72}},
+        {{"\x1bP\r"}, {0, 25, 13}},
+        {{"\x1bP1nnnn"}, {}},            // ambiguous: an answer begun, cut short
+        {{"\x1bP1nn\r"}, {13}},          // ... which a control byte ends
     });
 }
 
@@ -290,12 +340,53 @@ TEST(KeyDecoder, AReportCutShortByAPauseIsDroppedAndTypedAltKeysStayKeys)
     check({
         {{"\x1b[M", "n"}, {110}},
         {{"\x1b[M !", "n"}, {110}},
+        {{"\x1b[M !\xc3", "n"}, {110}},
         {{"\x1b]11;rgb", "n"}, {110}},
         {{"\x1b]11;rgb\x1b", "n"}, {110}},
+        {{"\x1b[?1;2", "n"}, {110}},
+        {{"\x1b[12;4", "n"}, {0, 0, 110}}, // no sign of a report yet: a key cut short
         {{"\x1bP", "n"}, {0, 25, 110}}, // Alt-Shift-P, as typed
         {{"\x1bX", "n"}, {0, 45, 110}}, // Alt-Shift-X
         {{"\x1b_", "\x1b^", "\x1b]"}, {0, 0, 0, 0, 0, 0}},
     });
+}
+
+TEST(KeyDecoder, SequencesAndStringsBegunWaitLongerThanEscape)
+{
+    using pcdialoge::KeySequences;
+    const struct {
+        const char* begun;
+        int patience;
+    } cases[] = {
+        {"\x1b", pcdialoge::sequence_timeout_ms},    {"\x1bO", pcdialoge::sequence_timeout_ms},
+        {"\xc3", pcdialoge::sequence_timeout_ms},    {"\x1b[", pcdialoge::report_timeout_ms},
+        {"\x1b[1;", pcdialoge::report_timeout_ms},   {"\x1b[M ", pcdialoge::report_timeout_ms},
+        {"\x1b[[", pcdialoge::report_timeout_ms},    {"\x1bP", pcdialoge::sequence_timeout_ms},
+        {"\x1b]1", pcdialoge::report_timeout_ms},    {"\x1b]1\x1b", pcdialoge::sequence_timeout_ms},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.begun)));
+        KeySequences keys(127);
+        for (const char* b = c.begun; *b; ++b)
+            keys.feed(static_cast<unsigned char>(*b));
+        EXPECT_TRUE(keys.in_key());
+        EXPECT_EQ(keys.patience_ms(), c.patience);
+    }
+    EXPECT_LT(pcdialoge::sequence_timeout_ms * 10, pcdialoge::report_timeout_ms + 1);
+}
+
+TEST(KeyDecoder, APasteIsUnfinishedUntilItsClosingMarker)
+{
+    pcdialoge::KeySequences keys(127);
+    pcdialoge::pc_keys::Key key = {};
+    for (unsigned char b : std::string("\x1b[200~a"))
+        keys.feed(b);
+    EXPECT_TRUE(keys.take(key));
+    EXPECT_FALSE(keys.in_key());
+    EXPECT_TRUE(keys.unfinished());
+    for (unsigned char b : std::string("b\x1b[201~"))
+        keys.feed(b), keys.take(key);
+    EXPECT_FALSE(keys.unfinished());
 }
 
 } // namespace
