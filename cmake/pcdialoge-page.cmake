@@ -6,8 +6,8 @@
 # the page's script and style, the licences of the terminal and of this
 # project). The folder works opened from the file system and from any
 # static host. TITLE names the page (the target's name without it); MANUAL
-# is an HTML page shown below the terminal, copied as manual/<target>.html,
-# where the page's script looks for a program's manual.
+# is an HTML page linked from the page's help, copied as
+# manual/<target>.html, where the page's script looks for a program's manual.
 #
 # Expects PCDIALOGE_PAGE_FILES (the page's files) and PCDIALOGE_PAGE_TEMPLATE
 # (index.html with @PAGE_...@ in place of the program's name, title and

@@ -1,7 +1,9 @@
 // cout and cin as programs see them: each hands its insertions and
-// extractions to the stream that does the work.
+// extractions to the stream that does the work; the inline insertions of
+// console.h fill the output stream's buffer themselves.
 #include "console/console.h"
 
+#include "console/codepage.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
 
@@ -13,47 +15,39 @@ using pcdialoge::output_stream;
 Output cout;
 Input cin;
 
-void Output::put_line(const char* run, std::size_t length)
+Output& Output::put_code(unsigned char code)
 {
-    output_stream.put_bytes(run, length);
-    output_stream.end_line();
-}
-
-Output& Output::put_last(const char* run, std::size_t length)
-{
-    output_stream.put_bytes(run, length);
+    if (code == '\n') {
+        output_stream.end_line();
+    } else if (code < 0x80) {
+        const char byte = static_cast<char>(code);
+        output_stream.put_bytes(&byte, 1);
+    } else {
+        char utf8[4];
+        output_stream.put_bytes(utf8, pcdialoge::codepage::to_utf8(pcdialoge::codepage::glyph(code), utf8));
+    }
     output_stream.end_insertion();
     return *this;
 }
 
-Output& Output::operator<<(std::int16_t number)
+void Input::start_word()
 {
-    output_stream << number;
-    return *this;
+    input_stream.start_word();
 }
 
-Output& Output::operator<<(std::int32_t number)
+std::string_view Input::word_part()
 {
-    output_stream << number;
-    return *this;
+    return input_stream.take_word_part();
 }
 
-Input& Input::operator>>(std::int16_t& number)
+void Input::start_line()
 {
-    input_stream >> number;
-    return *this;
+    input_stream.start_line();
 }
 
-Input& Input::operator>>(std::int32_t& number)
+std::string_view Input::line_part()
 {
-    input_stream >> number;
-    return *this;
-}
-
-Input& Input::operator>>(std::int8_t& character)
-{
-    input_stream >> character;
-    return *this;
+    return input_stream.take_line_part();
 }
 
 } // namespace console

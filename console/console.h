@@ -1,52 +1,211 @@
 // The console services a program is written against, and nothing else:
-// `cout`, `cin`, `getche` and `exit`. A program includes this header and says
-// `using namespace console;`.
+// `cout`, `cin`, `getche` and `exit` (and `getline` for a whole line). A
+// program includes this header and says `using namespace console;`.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace pcdialoge {
+
+// What cout holds, in the form that the inline insertions below fill it, so
+// that a program built without link-time optimisation copies a literal text
+// in a few moves, without a call. The rest of the output stream stays in the
+// library.
+struct OutputBuffer {
+    static constexpr std::size_t capacity = std::size_t{1} << 16;
+    char* bytes;
+    std::size_t used;
+    // An insertion that leaves more than this held is ended by the library:
+    // 0 at a terminal (each insertion goes out at once) and until the library
+    // knows where the output goes, the capacity elsewhere.
+    std::size_t keep;
+};
+
+extern OutputBuffer output_buffer;
+
+// Writes length bytes of a text, each line feed as CR LF, through as many
+// flushes as they take; the insertion is not ended.
+void put_text(const char* text, std::size_t length);
+// Ends an insertion that left more held than the buffer keeps.
+void end_insertion();
+
+// cin's extractions, each as cin's own rules say; a failed one ends the program.
+std::int16_t extract_whole();
+std::int32_t extract_long_whole();
+std::int8_t extract_character();
+
+// The length of the text in an array: up to its first zero byte, or all of it.
+inline std::size_t length_within(const char* text, std::size_t size)
+{
+    const void* zero = std::memchr(text, '\0', size);
+    return zero != nullptr ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : size;
+}
+
+template <typename T>
+inline constexpr bool is_text_pointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+
+// What cout refuses while compiling, rather than converting it to a type it
+// writes: other numbers (unsigned, long, floating point, bool), enumerations
+// and pointers that are no text.
+template <typename T>
+inline constexpr bool is_refused_output = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_null_pointer_v<T> ||
+                                          (std::is_pointer_v<T> && !is_text_pointer<T>);
+// What cin refuses alike: other numbers, and arrays and pointers (a word is
+// read into a std::string).
+template <typename T>
+inline constexpr bool is_refused_input = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_pointer_v<T> ||
+                                         std::is_array_v<T>;
+
+} // namespace pcdialoge
 
 namespace console {
 
-// Standard output, for texts and whole numbers. A text goes out byte for byte
-// (UTF-8 stays UTF-8), each "\n" as CR LF; a number in decimal. At a terminal
-// each insertion is written at once; otherwise output is held until its
-// buffer fills, until input is about to be read, or until the program ends.
+// Standard output, for texts, characters and whole numbers. A text goes out
+// byte for byte (UTF-8 stays UTF-8), each "\n" as CR LF; a number in decimal.
+// At a terminal each insertion is written at once; otherwise output is held
+// until its buffer fills, until input is about to be read, or until the
+// program ends.
 class Output {
 public:
     constexpr Output() = default;
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    // Writes a text. Inline, so that for a literal the compiler finds the line
-    // feeds itself, and the library is only handed the runs between them.
-    Output& operator<<(const char* text)
+    // Writes a text given as an array, a literal above all: up to its first
+    // zero byte. A literal's line feeds are found while compiling, and its
+    // bytes are copied without a call.
+    template <std::size_t N> [[gnu::always_inline]] Output& operator<<(const char (&text)[N])
     {
-        std::size_t left = std::strlen(text);
-        for (const void* line_feed; (line_feed = std::memchr(text, '\n', left)) != nullptr;) {
-            const auto run = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text);
-            put_line(text, run);
-            text += run + 1;
-            left -= run + 1;
-        }
-        return put_last(text, left);
+        if constexpr (N <= longest_unrolled)
+            put_array(text, std::make_index_sequence<N>{});
+        else
+            pcdialoge::put_text(text, pcdialoge::length_within(text, N));
+        return end_insertion();
     }
+    // Writes a text that a program fills itself, up to its first zero byte.
+    template <std::size_t N> Output& operator<<(char (&text)[N])
+    {
+        pcdialoge::put_text(text, pcdialoge::length_within(text, N));
+        return end_insertion();
+    }
+    // Writes a text given by a pointer; a null pointer writes nothing.
+    template <typename Text, std::enable_if_t<pcdialoge::is_text_pointer<Text>, int> = 0>
+    Output& operator<<(Text text)
+    {
+        if (text != nullptr)
+            pcdialoge::put_text(text, std::strlen(text));
+        return end_insertion();
+    }
+    // Writes a text held elsewhere: a std::string, a std::string_view.
+    Output& operator<<(std::string_view text)
+    {
+        pcdialoge::put_text(text.data(), text.size());
+        return end_insertion();
+    }
+    // Writes a character: a code below 128 as that byte ('\n' as CR LF), one
+    // of 128-255 as its code page 437 character in UTF-8, as getche echoes it
+    // and as cin reads it from a terminal (129 is ü).
+    Output& operator<<(char character) { return put_character(static_cast<unsigned char>(character)); }
+    Output& operator<<(signed char character) { return put_character(static_cast<unsigned char>(character)); }
+    Output& operator<<(unsigned char character) { return put_character(character); }
     // Writes a Whole number.
-    Output& operator<<(std::int16_t number);
+    Output& operator<<(std::int16_t number) { return *this << std::int32_t{number}; }
     // Writes a Long whole number.
-    Output& operator<<(std::int32_t number);
+    Output& operator<<(std::int32_t number)
+    {
+        // The digits are made from the back, then copied as one block of 16
+        // bytes: what lies beyond them is overwritten by the next insertion.
+        char digits[32];
+        char* const end = digits + 16;
+        char* first = end;
+        // The magnitude in unsigned arithmetic, so that -2147483648 needs no care.
+        std::uint32_t magnitude = static_cast<std::uint32_t>(number);
+        if (number < 0)
+            magnitude = 0u - magnitude;
+        do {
+            *--first = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0)
+            *--first = '-';
+        const auto length = static_cast<std::size_t>(end - first);
+        pcdialoge::OutputBuffer& held = pcdialoge::output_buffer;
+        if (pcdialoge::OutputBuffer::capacity - held.used < 16) {
+            pcdialoge::put_text(first, length);
+        } else {
+            std::memcpy(held.bytes + held.used, first, 16);
+            held.used += length;
+        }
+        return end_insertion();
+    }
+
+    // Anything else is refused while compiling, with the list of what is written.
+    template <typename T, std::enable_if_t<pcdialoge::is_refused_output<T>, int> = 0>
+    Output& operator<<(T)
+    {
+        static_assert(sizeof(T) == 0, "console::cout writes texts (a literal, const char*, std::string, "
+                                      "std::string_view), characters (char, signed char, unsigned char), Whole "
+                                      "numbers (std::int16_t) and Long whole numbers (std::int32_t) only: convert "
+                                      "the value to one of these");
+        return *this;
+    }
 
 private:
-    // Writes a run of a text, and the end of its line.
-    void put_line(const char* run, std::size_t length);
-    // Writes the last run of a text, and ends the insertion.
-    Output& put_last(const char* run, std::size_t length);
+    // Literals longer than this are written through the library's own search.
+    static constexpr std::size_t longest_unrolled = 256;
+
+    template <std::size_t N, std::size_t... I>
+    [[gnu::always_inline]] static void put_array(const char (&text)[N], std::index_sequence<I...>)
+    {
+        // For a literal every test below is decided while compiling.
+        std::size_t length = N;
+        ((length == N && text[I] == '\0' ? void(length = I) : void()), ...);
+        const std::size_t line_feeds = (std::size_t{I < length && text[I] == '\n'} + ... + 0);
+        pcdialoge::OutputBuffer& held = pcdialoge::output_buffer;
+        const std::size_t used = held.used;
+        if (pcdialoge::OutputBuffer::capacity - used < length + line_feeds)
+            return pcdialoge::put_text(text, length);
+        char* out = held.bytes + used;
+        std::size_t run = 0; // where the run before the next line feed starts
+        ((I < length && text[I] == '\n' ? void((out = copy(out, text + run, I - run), out = copy(out, "\r\n", 2),
+                                                run = I + 1))
+                                        : void()),
+         ...);
+        copy(out, text + run, length - run);
+        held.used = used + length + line_feeds;
+    }
+    [[gnu::always_inline]] static char* copy(char* out, const char* bytes, std::size_t n)
+    {
+        std::memcpy(out, bytes, n);
+        return out + n;
+    }
+    Output& put_character(unsigned char code)
+    {
+        pcdialoge::OutputBuffer& held = pcdialoge::output_buffer;
+        if (code >= 0x80 || code == '\n' || held.used == pcdialoge::OutputBuffer::capacity)
+            return put_code(code);
+        held.bytes[held.used++] = static_cast<char>(code);
+        return end_insertion();
+    }
+    // Writes a character that is more than one byte (or finds the buffer full).
+    Output& put_code(unsigned char code);
+    Output& end_insertion()
+    {
+        if (pcdialoge::output_buffer.used > pcdialoge::output_buffer.keep)
+            pcdialoge::end_insertion();
+        return *this;
+    }
 };
 
-// Standard input, for whole numbers and characters. Every extraction first
-// writes out what cout holds, then skips white space. A number takes an
+// Standard input, for whole numbers, characters and words. Every extraction
+// first writes out what cout holds, then skips white space. A number takes an
 // optional sign and digits in the base its prefix picks (0x hex, a leading 0
 // octal, else decimal), modulo 2^32, and stops at the first byte that is no
 // digit, which stays unread with the rest of the line. An extraction that
@@ -60,16 +219,85 @@ public:
     Input& operator=(const Input&) = delete;
 
     // Reads a Whole number: the low 16 bits of the number typed.
-    Input& operator>>(std::int16_t& number);
+    Input& operator>>(std::int16_t& number)
+    {
+        number = pcdialoge::extract_whole();
+        return *this;
+    }
     // Reads a Long whole number: the number typed modulo 2^32.
-    Input& operator>>(std::int32_t& number);
+    Input& operator>>(std::int32_t& number)
+    {
+        number = pcdialoge::extract_long_whole();
+        return *this;
+    }
     // Reads a Character: the next one that is no white space; from a terminal
     // a whole typed character as its code page 437 code, else one byte.
-    Input& operator>>(std::int8_t& character);
+    Input& operator>>(signed char& character)
+    {
+        character = pcdialoge::extract_character();
+        return *this;
+    }
+    Input& operator>>(char& character)
+    {
+        character = static_cast<char>(pcdialoge::extract_character());
+        return *this;
+    }
+    Input& operator>>(unsigned char& character)
+    {
+        character = static_cast<unsigned char>(pcdialoge::extract_character());
+        return *this;
+    }
+    // Reads a word: the bytes up to the next white space, which stays unread.
+    Input& operator>>(std::string& word)
+    {
+        word.clear();
+        start_word();
+        for (std::string_view part; !(part = word_part()).empty();)
+            word.append(part);
+        return *this;
+    }
+
+    // Anything else is refused while compiling, with the list of what is read.
+    template <typename T, std::enable_if_t<pcdialoge::is_refused_input<T>, int> = 0>
+    Input& operator>>(T&)
+    {
+        static_assert(sizeof(T) == 0, "console::cin reads Whole numbers (std::int16_t), Long whole numbers "
+                                      "(std::int32_t), characters (char, signed char, unsigned char) and words "
+                                      "(std::string) only, and console::getline(cin, text) a line: read into one "
+                                      "of these");
+        return *this;
+    }
+
+private:
+    friend inline Input& getline(Input& in, std::string& line);
+
+    // Skips white space; the end of the input ends the program as a failed read.
+    void start_word();
+    // Takes the next bytes of the word; empty at its end.
+    std::string_view word_part();
+    // Starts a line; the end of the input ends the program as a failed read.
+    void start_line();
+    // Takes the next bytes of the line; empty at its end, whose line feed is taken too.
+    std::string_view line_part();
 };
 
 extern Output cout;
 extern Input cin;
+
+// Reads the rest of the current line into line, without its end (a line
+// feed, or CR LF); after a number, the rest of the number's line. White space
+// is kept. The end of the input before any byte of the line ends the program
+// with status 1; a last line without a line feed is a line.
+inline Input& getline(Input& in, std::string& line)
+{
+    line.clear();
+    in.start_line();
+    for (std::string_view part; !(part = in.line_part()).empty();)
+        line.append(part);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return in;
+}
 
 // Reads one key without waiting for Enter, echoes it, and returns its code 0-255.
 // A key that has no character gives 0, and its scan code at the next call. The

@@ -12,6 +12,11 @@ namespace pcdialoge {
 
 LayerState layer_state;
 
+// What cout holds lives here, with the end that writes it out: a program that
+// only writes, through the inline insertions alone, links the end with it.
+static char cout_bytes[OutputBuffer::capacity];
+OutputBuffer output_buffer{cout_bytes, 0, 0};
+
 void end_for_want_of_input()
 {
     layer_state.end_status = 1;

@@ -22,7 +22,9 @@ void InputStream::hand_back()
 
 // ---- the buffer -----------------------------------------------------------
 
-bool InputStream::refill()
+// The slow path of every read, kept out of the extractions that inline all
+// the rest (below).
+[[gnu::noinline]] bool InputStream::refill()
 {
     if (at_end_)
         return false;
@@ -131,7 +133,7 @@ std::size_t InputStream::unused_bytes_of_the_file() const
     return left;
 }
 
-int InputStream::peek()
+inline int InputStream::peek()
 {
     if (pos_ == end_ && !refill())
         return -1;
@@ -219,7 +221,7 @@ static bool is_white_space(int c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-int InputStream::skip_white_space()
+inline int InputStream::skip_white_space()
 {
     int c = peek();
     while (is_white_space(c)) {
@@ -247,7 +249,7 @@ static constexpr struct DigitValues {
     }
 } digit_value;
 
-std::uint32_t InputStream::read_digits(unsigned base, std::uint32_t value, bool& any)
+inline std::uint32_t InputStream::read_digits(unsigned base, std::uint32_t value, bool& any)
 {
     for (;;) {
         // Fast path: straight over what the buffer holds.
@@ -329,6 +331,55 @@ bool InputStream::read_character(unsigned char& character)
     return true;
 }
 
+// ---- words and lines ------------------------------------------------------
+
+void InputStream::start_word()
+{
+    if (skip_white_space() < 0)
+        end_for_want_of_input();
+}
+
+// A word is an extraction: at its end the rest of its line is held.
+std::string_view InputStream::take_word_part()
+{
+    if (peek() < 0) {
+        hold_rest_of_line();
+        return {};
+    }
+    const std::size_t from = pos_;
+    while (pos_ < end_ && !is_white_space(buf_[pos_]))
+        ++pos_;
+    if (pos_ == from)
+        hold_rest_of_line();
+    return {reinterpret_cast<const char*>(buf_ + from), pos_ - from};
+}
+
+void InputStream::start_line()
+{
+    if (peek() < 0)
+        end_for_want_of_input();
+}
+
+// The line feed is taken only by a call that returns nothing: a call after
+// it would wait for the next line. A line read to its end holds nothing.
+std::string_view InputStream::take_line_part()
+{
+    if (peek() < 0) {
+        let_go_of_line();
+        return {};
+    }
+    const unsigned char* const from = buf_ + pos_;
+    const auto* const line_feed = static_cast<const unsigned char*>(std::memchr(from, '\n', end_ - pos_));
+    const std::size_t length = line_feed != nullptr ? static_cast<std::size_t>(line_feed - from) : end_ - pos_;
+    if (length > 0) {
+        pos_ += length;
+    } else {
+        ++pos_;
+        let_go_of_line();
+    }
+    return {reinterpret_cast<const char*>(from), length};
+}
+
 // ---- extractions ----------------------------------------------------------
 
 InputStream& InputStream::operator>>(std::int16_t& number)
@@ -359,6 +410,31 @@ InputStream& InputStream::operator>>(std::int8_t& character)
     character = static_cast<std::int8_t>(c);
     hold_rest_of_line();
     return *this;
+}
+
+// cin's own extractions, inline in console.h: one call from the program,
+// into which the reading is inlined whole (but for refilling the buffer), so
+// that a program built without link-time optimisation reads as fast as one
+// built with it.
+[[gnu::flatten]] std::int16_t extract_whole()
+{
+    std::int16_t number = 0;
+    input_stream >> number;
+    return number;
+}
+
+[[gnu::flatten]] std::int32_t extract_long_whole()
+{
+    std::int32_t number = 0;
+    input_stream >> number;
+    return number;
+}
+
+[[gnu::flatten]] std::int8_t extract_character()
+{
+    std::int8_t character = 0;
+    input_stream >> character;
+    return character;
 }
 
 } // namespace pcdialoge

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace pcdialoge {
 
@@ -48,6 +49,17 @@ public:
     // At the end: leaves a file's offset at the first byte the program did
     // not use, for whoever reads the file next, and holds nothing more.
     void hand_back();
+
+    // Skips white space before a word; the end of the input ends the program.
+    void start_word();
+    // Takes the word's bytes up to the next white space or the end of what
+    // is held; empty at the word's end. Valid until the next read.
+    std::string_view take_word_part();
+    // Starts a line; the end of the input ends the program.
+    void start_line();
+    // Takes the line's bytes up to its line feed or the end of what is held;
+    // empty at the line's end, whose line feed it takes. Valid until the next read.
+    std::string_view take_line_part();
     // Drops what is held and forgets the end of input (for tests).
     void reset()
     {
@@ -66,6 +78,13 @@ private:
     void hold_rest_of_line()
     {
         line_held_ = true;
+        if (pos_ >= held_end_)
+            keys_past_line_ = false;
+    }
+    // A line read to its end, its line feed too: no rest of it is held.
+    void let_go_of_line()
+    {
+        line_held_ = false;
         if (pos_ >= held_end_)
             keys_past_line_ = false;
     }

@@ -1,5 +1,8 @@
 #include "console/line_discipline.h"
 
+#include "console/codepage.h"
+
+
 namespace pcdialoge {
 
 // The bytes that a UTF-8 character has after its first; 0 for ASCII and for
@@ -14,6 +17,15 @@ static bool is_continuation(unsigned char byte)
     return (byte & 0xc0) == 0x80;
 }
 
+void LineDiscipline::begin(unsigned column)
+{
+    // A prompt that filled its last row leaves the cursor waiting at that row's end.
+    pending_ = column > 0 && column % width_ == 0;
+    start_ = pending_ ? width_ : column % width_;
+    cell_ = start_;
+    base_ = column - start_;
+}
+
 LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
 {
     if (sequence_ != 0) {
@@ -24,6 +36,8 @@ LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
     }
     if (continuation_ > 0 && is_continuation(byte))
         return take_character(byte);
+    if (continuation_ > 0 && !dropping_)
+        show_character(); // a character cut short, kept as it stands
     continuation_ = 0;
     dropping_ = false;
     switch (byte) {
@@ -31,6 +45,7 @@ LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
     case '\n':
         line_[size_++] = '\n';
         echo_("\r\n", 2);
+        begin(0);
         return Outcome::line;
     case 0x7f:
     case '\b':
@@ -62,24 +77,107 @@ LineDiscipline::Outcome LineDiscipline::take_character(unsigned char byte)
         dropping_ = size_ + 1 + continuation_ > longest_line;
         if (dropping_)
             echo_("\a", 1);
+        character_ = size_;
     } else {
         --continuation_;
     }
     if (dropping_)
         return Outcome::more;
     line_[size_++] = static_cast<char>(byte);
-    echo_(line_ + size_ - 1, 1);
+    if (continuation_ == 0)
+        show_character();
     return Outcome::more;
+}
+
+// The character begun, as the program's code page shows it.
+void LineDiscipline::show_character()
+{
+    const unsigned char lead = static_cast<unsigned char>(line_[character_]);
+    if (lead == '\t') {
+        static constexpr char blanks[] = "        ";
+        const unsigned columns = tab_columns(cell_);
+        show(blanks, columns, columns);
+        return;
+    }
+    if (lead < 0x80) {
+        show(line_ + character_, 1, 1);
+        return;
+    }
+    codepage::Utf8 character;
+    bool whole = character.start(lead);
+    for (std::size_t i = character_ + 1; whole && i < size_; ++i)
+        whole = character.take(static_cast<unsigned char>(line_[i]));
+    if (whole && character.complete() && character.code() != '?')
+        show(line_ + character_, size_ - character_, 1);
+    else
+        show("?", 1, 1);
+}
+
+void LineDiscipline::show(const char* bytes, std::size_t n, unsigned columns)
+{
+    echo_(bytes, n);
+    cell_ += columns;
+    pending_ = cell_ % width_ == 0;
+}
+
+unsigned LineDiscipline::tab_columns(unsigned cell) const
+{
+    const unsigned column = cell % width_;
+    const unsigned to_stop = 8 - column % 8;
+    return to_stop < width_ - column ? to_stop : width_ - column;
+}
+
+// The columns the line's last character takes on the screen.
+unsigned LineDiscipline::columns_of_last() const
+{
+    unsigned cell = start_;
+    unsigned last = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+        if (is_continuation(static_cast<unsigned char>(line_[i])) && i > 0)
+            continue;
+        last = line_[i] == '\t' ? tab_columns(cell) : 1;
+        cell += last;
+    }
+    return last;
+}
+
+// CSI n and its final byte: n > 0 and of at most three digits.
+void LineDiscipline::control_sequence(unsigned n, char final) const
+{
+    char bytes[6] = {'\x1b', '['};
+    std::size_t at = 2;
+    if (n >= 100)
+        bytes[at++] = static_cast<char>('0' + n / 100 % 10);
+    if (n >= 10)
+        bytes[at++] = static_cast<char>('0' + n / 10 % 10);
+    bytes[at++] = static_cast<char>('0' + n % 10);
+    bytes[at++] = final;
+    echo_(bytes, at);
 }
 
 void LineDiscipline::erase_character()
 {
     if (size_ == 0)
         return;
+    const unsigned columns = columns_of_last();
     while (size_ > 1 && is_continuation(static_cast<unsigned char>(line_[size_ - 1])))
         --size_;
     --size_;
-    echo_("\b \b", 3);
+    const unsigned row = pending_ ? cell_ / width_ - 1 : cell_ / width_;
+    cell_ -= columns;
+    if (!pending_ && cell_ / width_ == row) {
+        for (unsigned i = 0; i < columns; ++i)
+            echo_("\b \b", 3);
+        return;
+    }
+    // Back across the end of a row, or from the row's last column, where a
+    // backspace would not stand on the character: to the cell itself, then
+    // the character's columns erased.
+    if (row > cell_ / width_)
+        echo_("\x1b[A", 3);
+    control_sequence(cell_ % width_ + 1, 'G');
+    control_sequence(columns, 'X');
+    pending_ = false;
 }
 
 void LineDiscipline::erase_line()

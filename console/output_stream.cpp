@@ -5,82 +5,88 @@
 
 namespace pcdialoge {
 
-static char cout_buffer[OutputStream::capacity];
-OutputStream output_stream(sys::standard_output, cout_buffer);
+OutputStream output_stream(sys::standard_output, output_buffer);
+
+void put_text(const char* text, std::size_t length)
+{
+    output_stream.put_text(text, length);
+}
+
+void end_insertion()
+{
+    output_stream.end_insertion();
+}
 
 // ---- where the bytes go ---------------------------------------------------
 
+// Decided once: from then on an insertion into a stream ends without a call,
+// and one at a terminal (or after the end has begun) calls here to go out.
 void OutputStream::find_sink()
 {
     sink_ = sys::is_terminal(fd_) ? Sink::terminal : Sink::stream;
+    held_.keep = sink_ == Sink::terminal || at_once_ ? 0 : capacity;
+}
+
+void OutputStream::end_held_insertion()
+{
+    if (to_terminal() || at_once_)
+        flush();
 }
 
 void OutputStream::flush()
 {
-    if (used_ == 0)
+    if (held_.used == 0)
         return;
     set_column(column());
-    sys::write_all(fd_, buf_, used_);
-    used_ = 0;
+    sys::write_all(fd_, held_.bytes, held_.used);
+    held_.used = 0;
     counted_from_ = 0;
 }
 
 void OutputStream::put_bytes_through_flushes(const char* bytes, std::size_t n)
 {
     while (n > 0) {
-        if (used_ == capacity)
+        if (held_.used == capacity)
             flush();
-        const std::size_t room = capacity - used_;
+        const std::size_t room = capacity - held_.used;
         const std::size_t take = n < room ? n : room;
-        std::memcpy(buf_ + used_, bytes, take);
-        used_ += take;
+        std::memcpy(held_.bytes + held_.used, bytes, take);
+        held_.used += take;
         bytes += take;
         n -= take;
     }
 }
 
+void OutputStream::put_text(const char* text, std::size_t length)
+{
+    if (length == 0) // an empty std::string_view may hold no pointer at all
+        return;
+    for (const void* line_feed; (line_feed = std::memchr(text, '\n', length)) != nullptr;) {
+        const auto run = static_cast<std::size_t>(static_cast<const char*>(line_feed) - text);
+        put_bytes(text, run);
+        end_line();
+        text += run + 1;
+        length -= run + 1;
+    }
+    put_bytes(text, length);
+}
+
 // ---- the cursor's column ----------------------------------------------------
 
-// Counted only when asked for (by the echo of Backspace, and at a flush), so
-// that writing a text costs no more than copying it.
+// Counted only when asked for (by the echo of a key, and at a flush), so that
+// writing a text costs no more than copying it: back from the end of what is
+// held to the last carriage return, or else to where the column was noted.
 unsigned OutputStream::column() const
 {
-    unsigned column = column_;
-    for (std::size_t i = counted_from_; i < used_; ++i) {
-        const unsigned char c = static_cast<unsigned char>(buf_[i]);
+    unsigned column = 0;
+    for (std::size_t i = held_.used; i > counted_from_;) {
+        const unsigned char c = static_cast<unsigned char>(held_.bytes[--i]);
         if (c == '\r')
-            column = 0;
-        else if (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xc0)) // not a continuation byte
+            return column;
+        if (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xc0)) // not a continuation byte
             ++column;
     }
-    return column;
-}
-
-// ---- numbers ----------------------------------------------------------------
-
-OutputStream& OutputStream::operator<<(std::int16_t number)
-{
-    return *this << static_cast<std::int32_t>(number);
-}
-
-OutputStream& OutputStream::operator<<(std::int32_t number)
-{
-    char digits[11];
-    char* const end = digits + sizeof digits;
-    char* p = end;
-    // The magnitude in unsigned arithmetic, so that -2147483648 needs no care.
-    std::uint32_t magnitude = static_cast<std::uint32_t>(number);
-    if (number < 0)
-        magnitude = 0u - magnitude;
-    do {
-        *--p = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (number < 0)
-        *--p = '-';
-    put_bytes(p, static_cast<std::size_t>(end - p));
-    end_insertion();
-    return *this;
+    return column_ + column;
 }
 
 } // namespace pcdialoge

@@ -3,8 +3,9 @@
 // getche writes into it, and every read that would wait flushes it.
 #pragma once
 
+#include "console/console.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
 namespace pcdialoge {
@@ -12,39 +13,33 @@ namespace pcdialoge {
 class OutputStream {
 public:
     // The size of the buffer, which goes out whenever it is full.
-    static constexpr std::size_t capacity = 1 << 16;
+    static constexpr std::size_t capacity = OutputBuffer::capacity;
 
-    // The buffer lives outside the object, in zero-initialised storage, so
-    // that the program file carries no 64 KiB of zeros.
-    constexpr OutputStream(int fd, char (&buffer)[capacity]) : fd_(fd), buf_(buffer) {}
+    // The buffer is console.h's, which cout's inline insertions fill; its
+    // bytes live outside it, in zero-initialised storage, so that the program
+    // file carries no 64 KiB of zeros.
+    constexpr OutputStream(int fd, OutputBuffer& held) : fd_(fd), held_(held) {}
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
-
-    // Writes a Whole number in decimal.
-    OutputStream& operator<<(std::int16_t number);
-    // Writes a Long whole number in decimal.
-    OutputStream& operator<<(std::int32_t number);
 
     // Writes bytes untranslated, in order after all before them.
     void put_bytes(const char* bytes, std::size_t n)
     {
-        if (capacity - used_ < n)
+        if (capacity - held_.used < n)
             return put_bytes_through_flushes(bytes, n);
-        std::memcpy(buf_ + used_, bytes, n);
-        used_ += n;
+        std::memcpy(held_.bytes + held_.used, bytes, n);
+        held_.used += n;
     }
+    // Writes a text, each line feed as CR LF.
+    void put_text(const char* text, std::size_t length);
     // Writes the end of a line, CR LF.
-    void end_line()
-    {
-        put_bytes("\r\n", 2);
-        set_column(0);
-    }
+    void end_line() { put_bytes("\r\n", 2); }
     // Ends an insertion: at a terminal, and once the end has begun, what it
     // wrote goes out now.
     void end_insertion()
     {
-        if (at_once_ || to_terminal())
-            flush();
+        if (held_.used > held_.keep)
+            end_held_insertion();
     }
     // At the end: writes out what is held, and from now on every insertion
     // at once, since no later flush comes (a static destructor's, an atexit
@@ -53,6 +48,7 @@ public:
     {
         flush();
         at_once_ = true;
+        held_.keep = 0;
     }
     // Writes out all that is held; what the file refuses is dropped.
     void flush();
@@ -69,7 +65,7 @@ public:
     void set_column(unsigned column)
     {
         column_ = column;
-        counted_from_ = used_;
+        counted_from_ = held_.used;
     }
     // Drops what is held and forgets the sink and the column (for tests).
     void reset()
@@ -77,22 +73,22 @@ public:
         sink_ = Sink::unknown;
         at_once_ = false;
         column_ = 0;
-        counted_from_ = used_ = 0;
+        counted_from_ = held_.used = held_.keep = 0;
     }
 
 private:
     enum class Sink : unsigned char { unknown, terminal, stream };
 
     void put_bytes_through_flushes(const char* bytes, std::size_t n);
+    void end_held_insertion();
     void find_sink();
 
     int fd_;
-    char* buf_;
+    OutputBuffer& held_;
     Sink sink_ = Sink::unknown;
     bool at_once_ = false;
-    unsigned column_ = 0; // the column at buf_[counted_from_]
+    unsigned column_ = 0; // the column at held_.bytes[counted_from_]
     std::size_t counted_from_ = 0;
-    std::size_t used_ = 0;
 };
 
 // The stream to standard output.

@@ -1,13 +1,15 @@
-// The site's figures, side by side in one run, medians: the time from
-// navigation to the first prompt against a page that only opens xterm.js,
-// the echo of a key against xterm.js echoing it in JavaScript, each
-// program's files gzip'd (and what Asyncify costs), and quotient's 10,000
-// turns pasted at once against the Linux build at a pseudo-terminal.
+// The site's figures, side by side in one run, medians, the page and its
+// floor measured in turn: the time from navigation to the first prompt
+// against a page that only opens xterm.js, the echo of a key against
+// xterm.js echoing it in JavaScript, each program's file gzip'd (and what
+// Asyncify costs), and quotient's 10,000 turns pasted at once against
+// xterm.js alone given the same output bytes in one write (and against the
+// Linux build at a pseudo-terminal, where that is built).
 //
-//   node bench/web/measure.cjs   (SITE_DIR, NODE_MODULES, BUILD_DIR, LINUX_QUOTIENT set as the web build's
-//                                 bench target sets them)
+//   node bench/web/measure.cjs   (SITE_DIR, NODE_MODULES, LIMIT_WITHOUT_ASYNCIFY, LINUX_QUOTIENT set as the
+//                                 web build's bench target sets them)
 'use strict';
-const { execFileSync, spawnSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -16,20 +18,23 @@ const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs')
 
 const SITE = process.env.SITE_DIR;
 const RUNS = 15;
+// A key's echo lands in the frame after it, or in the one after that: many keys, for a steady median.
+const KEYS = 61;
 
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = value => value.toFixed(1).padStart(9) + ' ms';
 
 // The floor: the same terminal, opened by a page of a few lines, which
-// writes the prompt itself and echoes each key in JavaScript.
-function floorPage() {
+// writes the prompt itself and echoes each key in JavaScript; with the
+// page's screen reader mode or without it.
+function floorPage(screenReaderMode = false) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-floor-'));
   for (const name of ['xterm.js', 'xterm.css'])
     fs.copyFileSync(path.join(SITE, name), path.join(dir, name));
   fs.writeFileSync(path.join(dir, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
 <link rel="icon" href="data:,"><link rel="stylesheet" href="xterm.css"><script src="xterm.js"></script></head>
 <body><div id="terminal"></div><script>
-const terminal = new Terminal({ cols: 80, rows: 25 });
+const terminal = new Terminal({ cols: 80, rows: 25, screenReaderMode: ${screenReaderMode} });
 terminal.open(document.getElementById('terminal'));
 terminal.focus();
 document.getElementById('terminal').terminal = terminal;
@@ -46,25 +51,36 @@ async function untilShown(page, what) {
 }
 
 async function startUp(browser, url) {
-  const times = [];
-  for (let i = 0; i < RUNS; ++i) {
-    const page = await browser.newPage();
-    const start = performance.now();
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await untilShown(page, 'Geben Sie eine Zahl ein:');
-    times.push(performance.now() - start);
-    await page.close();
-  }
-  return median(times);
+  const page = await browser.newPage();
+  const start = performance.now();
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await untilShown(page, 'Geben Sie eine Zahl ein:');
+  const took = performance.now() - start;
+  await page.close();
+  return took;
 }
 
-// From the key sent to the first change of the screen, as the page sees both.
-async function echo(browser, url, ready) {
-  const page = await browser.newPage();
-  await page.goto(url);
-  await untilShown(page, ready);
-  const times = [];
-  for (let i = 0; i < RUNS; ++i) {
+// Each url's median, the urls taking turns run by run.
+async function inTurn(urls, once, runs = RUNS) {
+  const times = urls.map(() => []);
+  for (let i = 0; i < runs; ++i)
+    for (let u = 0; u < urls.length; ++u)
+      times[u].push(await once(urls[u], i));
+  return times.map(median);
+}
+
+// From the key sent to the first change of the screen, as the page sees
+// both; the pages stay open and take their keys in turn.
+async function echoes(browser, pages) {
+  const opened = [];
+  for (const [url, ready] of pages) {
+    const page = await browser.newPage();
+    await page.goto(url);
+    await untilShown(page, ready);
+    opened.push(page);
+  }
+  const times = await inTurn(opened, async page => {
+    await page.bringToFront();
     await page.evaluate(() => {
       window.changed = new Promise(resolve => new MutationObserver((_, observer) => {
         observer.disconnect();
@@ -73,11 +89,13 @@ async function echo(browser, url, ready) {
       window.sent = performance.now();
     });
     await page.keyboard.press('x');
-    times.push(await page.evaluate(async () => (await window.changed) - window.sent));
+    const took = await page.evaluate(async () => (await window.changed) - window.sent);
     await new Promise(resolve => setTimeout(resolve, 30));
-  }
-  await page.close();
-  return median(times);
+    return took;
+  }, KEYS);
+  for (const page of opened)
+    await page.close();
+  return times;
 }
 
 function sizes() {
@@ -88,37 +106,66 @@ function sizes() {
                 (file.length / 1024).toFixed(1).padStart(5));
   }
   // What Asyncify costs: limit linked without it (it could not wait for a key then).
-  const build = process.env.BUILD_DIR;
-  const flags = execFileSync('sed', ['-n', 's/^  LINK_FLAGS = //p', path.join(build, 'build.ninja')]).toString().split('\n')[0];
-  const without = path.join(os.tmpdir(), 'pcdialoge-limit-without-asyncify.js');
-  execFileSync('em++', ['-Os', path.join(build, 'decisions/CMakeFiles/limit.dir/limit.cpp.o'), path.join(build, 'console/libconsole.a'),
-                        ...flags.split(' ').filter(flag => flag && flag !== '-sASYNCIFY'), '-o', without], { stdio: 'ignore' });
   const gz = file => zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length / 1024;
   const withIt = gz(path.join(SITE, 'limit.js'));
-  const withoutIt = gz(without);
+  const withoutIt = gz(process.env.LIMIT_WITHOUT_ASYNCIFY);
   console.log('  Asyncify: limit is %s KiB with it, %s KiB without: %s KiB, %s %%', withIt.toFixed(1), withoutIt.toFixed(1),
               (withIt - withoutIt).toFixed(1), (100 * (withIt - withoutIt) / withoutIt).toFixed(0));
+  const largest = Math.max(...PROGRAMS.map(name => gz(path.join(SITE, name + '.js'))));
+  console.log('  the largest: %s KiB of 64 KiB allowed', largest.toFixed(1));
 }
 
 const TURNS = 10000;
 const PASTE = '7\n2\nj\n'.repeat(TURNS - 1) + '7\n2\nn\n';
 
-async function pastedInTheBrowser(browser) {
-  const times = [];
-  for (let i = 0; i < 5; ++i) {
-    const page = await browser.newPage();
-    await page.goto('file://' + path.join(SITE, 'index.html') + '?program=quotient');
-    await untilShown(page, 'Geben Sie den Dividend ein:');
-    const start = performance.now();
-    await page.evaluate(text => document.querySelector('.xterm-helper-textarea').dispatchEvent(
-      Object.assign(new Event('paste', { bubbles: true }), { clipboardData: { getData: () => text } })), PASTE);
-    await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 600000, polling: 50 });
-    times.push(performance.now() - start);
-    if (!(await rows(page)).some(row => row.startsWith('Noch einmal? (j/n): n')))
-      throw new Error('quotient did not end on the last answer');
-    await page.close();
-  }
-  return median(times);
+// The page: from the paste to the status under the terminal (the last
+// answer written and shown); the bytes written to the terminal are kept.
+async function pastedOnThePage(browser) {
+  const page = await browser.newPage();
+  await page.goto('file://' + path.join(SITE, 'index.html') + '?program=quotient');
+  await untilShown(page, 'Geben Sie den Dividend ein:');
+  await page.evaluate(() => {
+    const terminal = document.getElementById('terminal').terminal;
+    const write = terminal.write.bind(terminal);
+    window.written = [];
+    terminal.write = (data, done) => {
+      window.written.push(typeof data === 'string' ? new TextEncoder().encode(data) : data);
+      return write(data, done);
+    };
+  });
+  const start = performance.now();
+  await page.evaluate(text => document.getElementById('terminal').terminal.paste(text), PASTE);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 600000, polling: 'raf' });
+  const took = performance.now() - start;
+  if (!(await rows(page)).some(row => row.startsWith('Noch einmal? (j/n): n')))
+    throw new Error('quotient did not end on the last answer');
+  const bytes = await page.evaluate(() => {
+    let all = '';
+    for (const chunk of window.written)
+      for (let i = 0; i < chunk.length; i += 8192)
+        all += String.fromCharCode(...chunk.subarray(i, i + 8192));
+    return btoa(all);
+  });
+  await page.close();
+  return [took, bytes];
+}
+
+// The floor: xterm.js alone, given the same bytes in one write, until they are shown.
+async function writtenByXtermAlone(browser, floor, bytes) {
+  const page = await browser.newPage();
+  await page.goto(floor);
+  await untilShown(page, 'Geben Sie eine Zahl ein:');
+  const took = await page.evaluate(encoded => {
+    const data = Uint8Array.from(atob(encoded), c => c.charCodeAt(0));
+    const terminal = document.getElementById('terminal').terminal;
+    terminal.reset();
+    return new Promise(resolve => {
+      const start = performance.now();
+      terminal.write(data, () => requestAnimationFrame(() => resolve(performance.now() - start)));
+    });
+  }, bytes);
+  await page.close();
+  return took;
 }
 
 // The Linux build at a pseudo-terminal, the same input typed at once.
@@ -154,22 +201,44 @@ print(time.monotonic() - start)
 (async () => {
   const browser = await launch();
   const floor = floorPage();
-  const page = 'file://' + path.join(SITE, 'index.html');
-  console.log('navigation to the first prompt on the screen, median of %d:', RUNS);
-  const floorStart = await startUp(browser, floor);
-  const limitStart = await startUp(browser, page + '?program=limit');
-  console.log('  xterm.js alone   %s   1.00x\n  limit            %s   %sx', ms(floorStart), ms(limitStart), (limitStart / floorStart).toFixed(2));
-  console.log('\nkey echo, from the key sent to the first change on the screen, median of %d:', RUNS);
-  const floorEcho = await echo(browser, floor, 'Geben Sie');
-  const lineEcho = await echo(browser, page + '?program=limit', 'Geben Sie');
-  const keyEcho = await echo(browser, page + '?program=compass', 'Richtungstaste');
+  const site = 'file://' + path.join(SITE, 'index.html');
+  console.log('navigation to the first prompt on the screen, median of %d, in turn:', RUNS);
+  const reading = floorPage(true);
+  const [floorStart, readingStart, limitStart] = await inTurn([floor, reading, site + '?program=limit'],
+                                                              url => startUp(browser, url));
+  console.log('  xterm.js alone   %s   1.00x\n  ... in screen reader mode, as on the page %s   %sx', ms(floorStart),
+              ms(readingStart), (readingStart / floorStart).toFixed(2));
+  console.log('  limit            %s   %sx   (%sx the floor in screen reader mode)', ms(limitStart),
+              (limitStart / floorStart).toFixed(2), (limitStart / readingStart).toFixed(2));
+  console.log('\nkey echo, from the key sent to the first change on the screen, median of %d, key by key in turn:', KEYS);
+  const [floorEcho, lineEcho, keyEcho] = await echoes(browser, [[floor, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
+                                                                [site + '?program=compass', 'Richtungstaste']]);
   console.log('  xterm.js alone   %s   1.00x\n  limit, a line    %s   %sx\n  compass, a key   %s   %sx', ms(floorEcho),
               ms(lineEcho), (lineEcho / floorEcho).toFixed(2), ms(keyEcho), (keyEcho / floorEcho).toFixed(2));
   sizes();
-  console.log('\nquotient, %d turns pasted at once, until the last answer is on the screen, median of 5:', TURNS);
-  const linux = pastedAtAPty();
-  const web = await pastedInTheBrowser(browser);
-  console.log('  Linux, at a pty  %s   1.00x\n  in the browser   %s   %sx', ms(linux), ms(web), (web / linux).toFixed(2));
+  console.log('\nquotient, %d turns pasted at once, until the last answer is on the screen, median of 5, in turn:', TURNS);
+  const page = [];
+  const alone = [];
+  const aloneReading = [];
+  for (let i = 0; i < 5; ++i) {
+    const [took, bytes] = await pastedOnThePage(browser);
+    page.push(took);
+    alone.push(await writtenByXtermAlone(browser, floor, bytes));
+    aloneReading.push(await writtenByXtermAlone(browser, reading, bytes));
+    if (i === 0)
+      console.log('  (%s bytes of output)', Buffer.from(bytes, 'base64').length);
+  }
+  const web = median(page);
+  const floorPaste = median(alone);
+  const floorReading = median(aloneReading);
+  console.log('  xterm.js alone, the same bytes in one write %s   1.00x', ms(floorPaste));
+  console.log('  ... in screen reader mode, as on the page   %s   %sx', ms(floorReading), (floorReading / floorPaste).toFixed(2));
+  console.log('  the page                                    %s   %sx   (%sx the floor in screen reader mode)', ms(web),
+              (web / floorPaste).toFixed(2), (web / floorReading).toFixed(2));
+  if (fs.existsSync(process.env.LINUX_QUOTIENT || '')) {
+    const linux = pastedAtAPty();
+    console.log('  Linux, at a pty                             %s   (the page %sx)', ms(linux), (web / linux).toFixed(2));
+  }
   await close(browser);
 })().catch(error => {
   console.error(error);

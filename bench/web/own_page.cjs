@@ -47,21 +47,21 @@ function gzipped(file) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-kit-bench-'));
   const kit = unpackKit(scratch);
   const example = buildPage(kit, path.join(SOURCE, 'example'), path.join(scratch, 'build'), 'einmaleins');
-  const unset = buildPage(kit, path.join(SOURCE, 'example'), path.join(scratch, 'build-unset'), 'einmaleins', '');
+  const release = buildPage(kit, path.join(SOURCE, 'example'), path.join(scratch, 'build-release'), 'einmaleins', '');
   const browser = await launch();
   const prompt = 'Welche Reihe des Einmaleins?';
-  const [limit, minSizeRel, noType] = await firstPrompts(browser, [
+  const [limit, minSizeRel, byDefault] = await firstPrompts(browser, [
     ['file://' + path.join(process.env.SITE_DIR, 'index.html') + '?program=limit', 'Geben Sie eine Zahl ein:'],
-    ['file://' + path.join(example, 'index.html'), prompt], ['file://' + path.join(unset, 'index.html'), prompt]]);
-  console.log('navigation to the first prompt on the screen, median of %d:', RUNS);
-  console.log('  the site\'s limit                         %s ms   1.00x', limit.toFixed(1).padStart(7));
-  for (const [what, time] of [['einmaleins, MinSizeRel', minSizeRel], ['einmaleins, no build type', noType]])
-    console.log('  %s %s ms   %sx', (what + ', with the kit').padEnd(40), time.toFixed(1).padStart(7),
-                (time / limit).toFixed(2));
+    ['file://' + path.join(example, 'index.html'), prompt], ['file://' + path.join(release, 'index.html'), prompt]]);
+  const row = (what, figure) => console.log('  %s %s', what.padEnd(36), figure);
+  console.log('navigation to the first prompt on the screen, median of %d (einmaleins made with the kit):', RUNS);
+  row('the site\'s limit', limit.toFixed(1).padStart(7) + ' ms   1.00x');
+  for (const [what, time] of [['einmaleins, MinSizeRel', minSizeRel], ['einmaleins, Release (its default)', byDefault]])
+    row(what, time.toFixed(1).padStart(7) + ' ms   ' + (time / limit).toFixed(2) + 'x');
   console.log('\nthe program\'s own file, gzip -9:');
-  console.log('  the site\'s limit.js                      %s', gzipped(path.join(process.env.SITE_DIR, 'limit.js')));
-  console.log('  einmaleins.js, MinSizeRel                %s', gzipped(path.join(example, 'einmaleins.js')));
-  console.log('  einmaleins.js, no build type             %s', gzipped(path.join(unset, 'einmaleins.js')));
+  row('the site\'s limit.js', gzipped(path.join(process.env.SITE_DIR, 'limit.js')));
+  row('einmaleins.js, MinSizeRel', gzipped(path.join(example, 'einmaleins.js')));
+  row('einmaleins.js, Release (its default)', gzipped(path.join(release, 'einmaleins.js')));
   await close(browser);
   fs.rmSync(scratch, { recursive: true, force: true });
 })().catch(error => {

@@ -7,6 +7,9 @@
 
 namespace pcdialoge::page {
 
+// The terminal's width: the PC's text screen.
+constexpr unsigned columns = 80;
+
 // Waits for the next byte typed, at most timeout_ms (without end when
 // negative); -1 when none came in time.
 int read_byte(int timeout_ms);

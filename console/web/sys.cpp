@@ -3,6 +3,8 @@
 // none; output goes to the terminal as it stands.
 #include "console/sys.h"
 
+#include "console/key_sequences.h"
+#include "console/output_stream.h"
 #include "console/web/page.h"
 #include "console/web/state.h"
 
@@ -37,8 +39,15 @@ void unread(int, std::size_t)
 static bool line_complete()
 {
     LineDiscipline& line = state.line;
+    if (!state.line_done && line.size() == 0)
+        line.begin(output_stream.column()); // nothing is written while a line is read
     while (!state.line_done) {
-        const int byte = page::read_byte(-1);
+        // Escape alone is told from a sequence by the same pause as a key's.
+        const int byte = page::read_byte(line.in_sequence() ? sequence_timeout_ms : -1);
+        if (byte < 0 && line.in_sequence()) {
+            line.pause();
+            continue;
+        }
         if (byte < 0)
             return false;
         switch (line.take(static_cast<unsigned char>(byte))) {
@@ -46,6 +55,7 @@ static bool line_complete()
             break;
         case LineDiscipline::Outcome::line:
             state.line_done = true;
+            output_stream.set_column(line.column());
             break;
         case LineDiscipline::Outcome::end:
             return false;

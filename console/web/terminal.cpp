@@ -8,7 +8,7 @@
 
 namespace pcdialoge {
 
-State state = {.line = LineDiscipline(page::write)};
+State state = {.line = LineDiscipline(page::write, page::columns)};
 
 namespace terminal {
 

@@ -75,6 +75,16 @@ class InstalledLibrary(unittest.TestCase):
         # The library's own end, at a failed read, holds in one's own program too.
         self.assertEqual(transcript(program, b"sieben\n"), ("Welche Reihe des Einmaleins? ".encode(), 1))
 
+    def test_the_example_is_built_optimised_when_no_build_type_is_given(self):
+        cxx, flags, link = compiler()
+        build = self.scratch_folder("build")
+        run(["cmake", "-S", EXAMPLE, "-B", build, "-G", "Ninja", "-DCMAKE_CXX_COMPILER=" + cxx,
+             "-DCMAKE_CXX_FLAGS=" + " ".join(flags), "-DCMAKE_EXE_LINKER_FLAGS=" + " ".join(link),
+             "-DCMAKE_PREFIX_PATH=" + self.prefix])
+        commands = run(["cmake", "--build", build, "--verbose"]).stdout.decode()
+        compile_line = next(line for line in commands.splitlines() if "einmaleins.cpp" in line and " -c " in line)
+        self.assertRegex(compile_line, r" -O[23s] ")
+
     def test_the_readme_shows_the_example_as_it_is_and_what_it_writes(self):
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
             section = f.read().split("\n## Your own programs\n", 1)[1].split("\n## ", 1)[0]

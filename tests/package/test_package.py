@@ -3,6 +3,7 @@ import glob
 import gzip
 import os
 import re
+import shutil
 import subprocess
 import tarfile
 import tempfile
@@ -32,6 +33,25 @@ class ManualPages(unittest.TestCase):
                 for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "EXAMPLE"):
                     self.assertIn(heading, text)
 
+    @unittest.skipUnless(shutil.which("mandb"), "needs mandb")
+    def test_the_library_page_opens_by_its_own_name_and_by_no_name_of_its_services(self):
+        # Indexed as mandb indexes an installed page: `man cout` and `man 3 exit`
+        # must not open it, and apropos finds it by the services it tells.
+        with tempfile.TemporaryDirectory() as tree:
+            os.makedirs(os.path.join(tree, "man3"))
+            with open(os.path.join(SOURCE, "man", "pcdialoge.3"), "rb") as page, \
+                    gzip.open(os.path.join(tree, "man3", "pcdialoge.3.gz"), "wb") as packed:
+                packed.write(page.read())
+            subprocess.run(["mandb", "-q", tree], capture_output=True, check=True)
+            env = dict(os.environ, MANPATH=tree)
+            where = lambda *name: subprocess.run(["man", "-w"] + list(name), capture_output=True, env=env,
+                                                 check=False)
+            self.assertEqual(where("pcdialoge").returncode, 0)
+            for name in (["cout"], ["cin"], ["getche"], ["3", "exit"], ["getline"]):
+                with self.subTest(name=name):
+                    self.assertNotEqual(where(*name).returncode, 0, where(*name).stdout)
+            found = subprocess.run(["man", "-k", "getche"], capture_output=True, env=env, check=False)
+            self.assertIn(b"pcdialoge (3)", found.stdout)
 
     def rendered(self, name, windows, width):
         page = os.path.join(SOURCE, "man", name)

@@ -38,6 +38,7 @@ class TheRestOfAFile(unittest.TestCase):
             ("limitecho", b"\n\n0x65+1\n", b"+1\n"),
             ("limit", b"abc\n", b"abc\n"),                       # a failed read leaves its byte
             ("platters", b"33", b""),                           # all used
+            ("limit", b"7x", b"x"),                             # exactly one byte left
             ("compass", b"nw\rafter\n", b"after\n"),
             ("treasure", b"wwwsafter", b"after"),               # the end through exit
             ("quotient", b"7\n2\nn tail\n", b" tail\n"),

@@ -38,6 +38,18 @@ TEST_F(GetcheFromAStream, TheEchoFollowsTheOutputInTheSameStream)
     EXPECT_EQ(system_.written[0], "");
 }
 
+TEST_F(GetcheFromAStream, BackspaceStopsAtTheStartOfTheLineItsKeyIsEchoedOn)
+{
+    // x steps off the line's start, the first 8 back onto it, the second
+    // nowhere: the column follows the echo as much as the output.
+    console::cout << "\n";
+    system_.chunks = {"x\b\ba"};
+    for (int i = 0; i < 4; ++i)
+        console::getche();
+    pcdialoge::output_stream.flush();
+    EXPECT_EQ(system_.written[1], "\r\nx\ba");
+}
+
 TEST_F(GetcheFromAStream, KeysFromAPipeEchoAtATerminalAtOnce)
 {
     // printf 'nw' | compass: output to a terminal shows each echo as it comes.

@@ -24,12 +24,21 @@ struct Typed {
     std::string echo;
 };
 
-Typed type(const std::string& keys)
+// A pause between keys, as the key decoder takes it.
+constexpr char pause = '\xff';
+
+Typed type(const std::string& keys, unsigned column = 0)
 {
     echoed.clear();
-    LineDiscipline discipline(echo);
+    LineDiscipline discipline(echo, 80);
+    discipline.begin(column);
     Typed typed;
     for (unsigned char byte : keys) {
+        if (byte == static_cast<unsigned char>(pause)) {
+            if (discipline.in_sequence())
+                discipline.pause();
+            continue;
+        }
         switch (discipline.take(byte)) {
         case Outcome::more:
             break;
@@ -67,19 +76,53 @@ TEST(LineDiscipline, EditsLinesAsALinuxTerminalDoes)
         {"^H erases too", "12\b3\r", {"13\n"}, "12\b \b3\r\n"},
         {"never past the line's start", "\x7f\x7f" "1\x7f\x7f\r", {"\n"}, "1\b \b\r\n"},
         {"an umlaut is one character", "\xc3\xbc\x7f" "a\r", {"a\n"}, "\xc3\xbc\b \ba\r\n"},
-        {"so is a character of four bytes", "x\xf0\x9f\x98\x80\x7f\r", {"x\n"}, "x\xf0\x9f\x98\x80\b \b\r\n"},
+        {"so is a character of four bytes (shown as ?)", "x\xf0\x9f\x98\x80\x7f\r", {"x\n"}, "x?\b \b\r\n"},
         {"Ctrl-U takes back the line", "12\xc3\xbc\x15" "5\r", {"5\n"}, "12\xc3\xbc\b \b\b \b\b \b5\r\n"},
         {"Ctrl-D on an empty line is the end", "\x04", {"<end>"}, ""},
         {"Ctrl-D after text hands it over", "12\x04", {"12"}, "12"},
         {"Ctrl-C is an interrupt", "12\x03", {"<interrupt>"}, "12^C"},
         {"cursor keys edit nothing", "1\x1b[A\x1b[1;5D\x1bOP" "2\r", {"12\n"}, "12\r\n"},
         {"other control keys edit nothing", "1\x01\x07\x1a" "2\r", {"12\n"}, "12\r\n"},
-        {"a tab is a character", "1\t2\r", {"1\t2\n"}, "1\t2\r\n"},
+        {"a tab is a character, shown as blanks to the next stop", "1\t2\r", {"1\t2\n"}, "1       2\r\n"},
+        {"Escape and a pause: a key, dropped", "1\x1b" + std::string(1, pause) + "2\r", {"12\n"}, "12\r\n"},
+        {"Escape and at once a key: dropped with it", "1\x1b" "x2\r", {"12\n"}, "12\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Typed typed = type(c.keys);
         EXPECT_EQ(typed.lines, c.lines);
+        EXPECT_EQ(typed.echo, c.echo);
+    }
+}
+
+// What the screen shows, column by column, is what the line holds.
+TEST(LineDiscipline, TheScreenShowsTheLine)
+{
+    struct ScreenCase {
+        const char* what;
+        unsigned column;
+        std::string keys;
+        std::string line;
+        std::string echo;
+    };
+    const ScreenCase cases[] = {
+        {"a tab from column 25 takes 7 columns, and an erase takes all 7", 24, "1\t\x7f" "2\r", "12\n",
+         "1       \b \b\b \b\b \b\b \b\b \b\b \b\b \b2\r\n"},
+        {"a tab in a row's last column takes that column", 79, "\t\x7f\r", "\n", " \x1b[80G\x1b[1X\r\n"},
+        {"a wide character shows as ?", 0, "\xe4\xb8\xad\x7f" "1\r", "1\n", "?\b \b1\r\n"},
+        {"so does a character of four bytes", 0, "\xf0\x9f\x98\x80\r", "\xf0\x9f\x98\x80\n", "?\r\n"},
+        {"an umlaut shows as itself", 0, "\xc3\xbc\r", "\xc3\xbc\n", "\xc3\xbc\r\n"},
+        {"a character cut short shows as ?", 0, "\xc3" "1\r", "\xc3" "1\n", "?1\r\n"},
+        {"back across the end of a row", 78, "abc\x7f\x7f\x7f\r", "\n",
+         "abc\b \b\x1b[A\x1b[80G\x1b[1X\b \b\r\n"},
+        {"back from a row's last column", 78, "ab\x7f\r", "a\n", "ab\x1b[80G\x1b[1X\r\n"},
+        {"a prompt that filled its row", 80, "a\x7f\r", "\n", "a\b \b\r\n"},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Typed typed = type(c.keys, c.column);
+        ASSERT_EQ(typed.lines.size(), 1u);
+        EXPECT_EQ(typed.lines[0], c.line);
         EXPECT_EQ(typed.echo, c.echo);
     }
 }

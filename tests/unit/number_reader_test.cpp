@@ -196,6 +196,11 @@ TEST(CharacterReader, FromATerminalATypedCharacterIsOneCodePage437Code)
         {"\xe2\x82\xac\n", true, '?', "\n"},                             // € is not in the code page
         {"\xc3" "x", true, '?', "x"},                                     // cut short: the byte stays
         {"\xbc\n", true, '?', "\n"},                                      // a stray continuation byte
+        {"\x80\n", true, '?', "\n"},                                      // the lowest of them, typed alone
+        {"\x7f\n", true, 127, "\n"},                                      // the highest single byte, as itself
+        {"\xe0\x83\xbc\n", true, '?', "\n"},                              // ü in three bytes: overlong
+        {"\xf0\x80\x83\xbc\n", true, '?', "\n"},                          // ... and in four
+        {"\x80", false, static_cast<std::int8_t>(0x80), ""},            // from a pipe, a byte as it is
         {"nein", true, 'n', "ein"},
         {"\xc3\xbc\n", false, static_cast<std::int8_t>(0xc3), "\xbc\n"}, // from a pipe, one byte
     };
@@ -316,6 +321,7 @@ TEST(NumberReader, AtTheEndAFilesOffsetIsLeftAtTheFirstByteNotUsed)
         {"the rest of the line", "150 rest\nmore\n", 1, 3},
         {"after two numbers", " 7\n2\nj\n", 2, 4},
         {"all of it", "5\n", 2, 2},
+        {"exactly one byte left", "7x", 1, 1},
         {"at a failed read, the byte that is no number", "12 x3", 2, 3},
         {"after a UTF-8 mark", "\xef\xbb\xbf" "7 r", 1, 4},
         {"in UTF-16", utf16le("7 r\xc3\xbc"), 1, 4},

@@ -164,4 +164,73 @@ TEST_F(OutputTest, AControlByteMovesNoColumnAndATextLongerThanTheBufferIsCounted
     EXPECT_EQ(pcdialoge::output_stream.column(), 2u + line.size());
 }
 
+TEST_F(OutputTest, EveryKindOfTextIsWrittenUpToItsEndWithEachLineFeedAsCrLf)
+{
+    auto& out = stream(false);
+    char filled[16] = "Anna\n";
+    const char* none = nullptr;
+    const char* pointer = "zeigt\n";
+    const std::string held = "Maria\nA";
+    const std::string long_literal(300, 'x');
+    out << filled << none << pointer << held << std::string_view() << std::string_view("b\nc", 3)
+        << std::string("N\0N", 3)
+        << "\n\nDr\xc3\xbc" "cken\n"
+        // longer than what is unrolled
+        << "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+           "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+           "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\n"
+        << "vor\0nach";
+    pcdialoge::output_stream.flush();
+    EXPECT_EQ(written(), "Anna\r\nzeigt\r\nMaria\r\nAb\r\ncN" + std::string(1, '\0') +
+                             "N\r\n\r\nDr\xc3\xbc" "cken\r\n" + long_literal + "\r\nvor");
+}
+
+TEST_F(OutputTest, ACharacterIsItsByteBelow128AndItsCodePage437CharacterAbove)
+{
+    auto& out = stream(false);
+    out << 'x' << '\n' << '\t' << static_cast<char>(0x81) << static_cast<unsigned char>(0x94)
+        << static_cast<signed char>(-124) << static_cast<std::int8_t>('j') << static_cast<unsigned char>(0xdb);
+    pcdialoge::output_stream.flush();
+    EXPECT_EQ(written(), "x\r\n\t\xc3\xbc\xc3\xb6\xc3\xa4j\xe2\x96\x88"); // ü ö ä j █
+}
+
+TEST_F(OutputTest, AnInsertionThatFindsTheBufferAlmostFullGoesOnAfterItWentOut)
+{
+    // Each kind of insertion, begun a few bytes before the end of the buffer.
+    struct {
+        const char* what;
+        void (*insert)(console::Output&);
+        const char* shown;
+    } const cases[] = {
+        {"a literal", [](console::Output& out) { out << "ab\ncd\nef"; }, "ab\r\ncd\r\nef"},
+        {"a number", [](console::Output& out) { out << std::int32_t{-2147483647 - 1}; }, "-2147483648"},
+        {"a character", [](console::Output& out) { out << 'z' << static_cast<char>(0x81); }, "z\xc3\xbc"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t left = 0; left <= 17; ++left) {
+            SCOPED_TRACE(testing::Message() << c.what << " with room for " << left);
+            auto& out = stream(false);
+            const std::string filler(pcdialoge::OutputStream::capacity - left, '.');
+            out << filler;
+            c.insert(out);
+            pcdialoge::output_stream.flush();
+            EXPECT_EQ(written().substr(0, filler.size()), filler);
+            EXPECT_EQ(written().substr(filler.size()), c.shown);
+            system_.written[1].clear();
+        }
+    }
+}
+
+TEST_F(OutputTest, ATerminalGetsEveryKindOfInsertionAtOnce)
+{
+    auto& out = stream(true);
+    out << "Name: ";
+    out << std::string("Anna");
+    out << '!';
+    out << static_cast<unsigned char>(0x81);
+    out << std::int32_t{7};
+    EXPECT_EQ(written(), "Name: Anna!\xc3\xbc" "7");
+    EXPECT_EQ(system_.write_calls[1], 5u);
+}
+
 } // namespace

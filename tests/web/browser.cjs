@@ -44,18 +44,19 @@ async function close(browser) {
 }
 
 // A static server of the site (or of the folder `root`) on the loopback
-// address; `delay` holds back the files it names, as a slow network would.
-function serve(delay = {}, root = SITE) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+// address; `delay` holds back the files it names, as a slow network would,
+// `missing` are not found, and each response has the `headers` given.
+function serve(delay = {}, missing = [], headers = {}, root = SITE) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '');
     const file = path.join(root, name || 'index.html');
-    if (!file.startsWith(root) || !fs.existsSync(file)) {
+    if (!file.startsWith(root) || !fs.existsSync(file) || missing.includes(name)) {
       response.writeHead(404).end();
       return;
     }
     setTimeout(() => {
-      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
       response.end(fs.readFileSync(file));
     }, delay[name] || 0);
   });

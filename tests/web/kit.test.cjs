@@ -48,7 +48,9 @@ after(async () => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// A page whose terminal keeps every byte written to it, in window.written.
+// A page that keeps every byte its program writes, in window.written: the
+// program's factory, once its script has set it, is given a write that
+// keeps a copy.
 async function open(url) {
   const page = await browser.newPage();
   page.errors = [];
@@ -57,16 +59,18 @@ async function open(url) {
   await page.evaluateOnNewDocument(() => {
     window.written = [];
     let made;
-    Object.defineProperty(window, 'Terminal', {
+    Object.defineProperty(window, 'createProgram', {
       configurable: true,
       get: () => made,
-      set: value => {
-        made = value;
-        const write = value.prototype.write;
-        value.prototype.write = function (data, callback) {
-          for (const byte of typeof data === 'string' ? new TextEncoder().encode(data) : data)
-            window.written.push(byte);
-          return write.call(this, data, callback);
+      set: factory => {
+        made = options => {
+          const write = options.pcdialoge.write;
+          options.pcdialoge.write = bytes => {
+            for (const byte of bytes)
+              window.written.push(byte);
+            return write(bytes);
+          };
+          return factory(options);
         };
       },
     });
@@ -106,7 +110,7 @@ describe('on Linux, at a pseudo-terminal, the same programs', () => {
 for (const own of [EINMALEINS, TASTENZEILE]) {
   describe(own.target + ', its page made with the kit', () => {
     let server;
-    before(async () => { server = await serve({}, pages[own.target]); });
+    before(async () => { server = await serve({}, [], {}, pages[own.target]); });
     after(() => server.close());
 
     for (const where of ['file', 'server']) {
@@ -151,15 +155,18 @@ describe('the ends of a typed line', () => {
   }
 });
 
-test('the manual given to pcdialoge_add_page is shown below the terminal, and none without it', async () => {
+test('the manual given to pcdialoge_add_page is linked from the help, and none without it', async () => {
   const page = await open('file://' + path.join(pages.tastenzeile, 'index.html'));
-  const frame = await (await page.waitForSelector('iframe.manual')).contentFrame();
-  await frame.waitForSelector('#anleitung');
-  assert.equal(await frame.$eval('#anleitung', p => p.textContent), 'Eine Taste, eine Zahl, eine Taste.');
+  const link = await page.waitForSelector('#help a[href^="manual/"]');
+  assert.deepEqual(await link.evaluate(a => [a.getAttribute('href'), a.textContent]),
+                   ['manual/tastenzeile.html', 'Die Handbuchseite von Taste & Zeile']);
   await done(page);
+  const manual = await open('file://' + path.join(pages.tastenzeile, 'manual', 'tastenzeile.html'));
+  assert.equal(await manual.$eval('#anleitung', p => p.textContent), 'Eine Taste, eine Zahl, eine Taste.');
+  await done(manual);
   const without = await open('file://' + path.join(pages.einmaleins, 'index.html'));
   await waitFor(without, 'Welche Reihe');
-  assert.equal(await without.$('iframe'), null);
+  assert.equal(await without.$('#help a[href^="manual/"]'), null);
   await done(without);
 });
 

@@ -127,6 +127,7 @@ describe('keys', () => {
   test('typed before the program has loaded are kept', async () => {
     const slow = await serve({ 'compass.js': 1500 });
     const page = await open(browser, 'compass', slow, 'domcontentloaded');
+    await page.waitForSelector('.xterm-helper-textarea:focus');
     await page.keyboard.type('nno');
     assert.equal(await page.evaluate(() => typeof createProgram), 'undefined'); // not loaded yet
     await waitFor(page, 'Ihre Position ist 11, 8');
