@@ -19,7 +19,6 @@ OutputBuffer output_buffer{cout_bytes, 0, 0};
 
 void end_for_want_of_input()
 {
-    layer_state.end_status = 1;
     std::exit(1);
 }
 
@@ -32,13 +31,12 @@ static void end_of_layer()
     output_stream.write_at_once();
     keyboard::drain();
     input_stream.hand_back();
-    terminal::finish(layer_state.end_status);
+    terminal::finish();
 }
 
 // Return from main and exit both end here, whatever the program did, and
 // wherever the C++ run time puts this among the program's own static
 // destructors and atexit handlers: output written after it still goes out.
-// The status is the layer's own end's, else 0: exit's status is not to be seen.
 static struct AtTheEnd {
     ~AtTheEnd() { end_of_layer(); }
 } at_the_end;

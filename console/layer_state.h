@@ -8,7 +8,6 @@ namespace pcdialoge {
 
 struct LayerState {
     pc_keys::Codes pending; // the codes still due from the last key
-    int end_status = 0;     // of the end the layer made, if it made one
 };
 
 extern LayerState layer_state;

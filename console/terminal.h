@@ -24,9 +24,9 @@ void wait_for_key(bool waiting);
 // Puts back the terminal's own settings; safe to call twice, and from a signal handler.
 void restore();
 
-// All that the end of the program owes the terminal, with the status it ends
-// with: its own settings back and, where the window closes with the program,
-// the last screen held until a key is pressed.
-void finish(int status);
+// All that the end of the program owes the terminal: its own settings back
+// and, where the window closes with the program, the last screen held until
+// a key is pressed.
+void finish();
 
 } // namespace pcdialoge::terminal

@@ -66,7 +66,7 @@ void restore()
     give_back_terminal();
 }
 
-void finish(int)
+void finish()
 {
     restore();
 }

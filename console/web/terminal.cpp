@@ -29,7 +29,7 @@ void restore()
 {
 }
 
-void finish(int)
+void finish()
 {
 }
 

@@ -38,6 +38,7 @@ struct State {
     HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen
     pc_keys::Key repeated = {};           // the key of the last event, and how often it is still due
     unsigned repeats_due = 0;
+    HANDLE witness = nullptr;             // of the status the process ends with, in a held window
 };
 
 extern State state;

@@ -25,6 +25,11 @@ Calls calls = {
     .get_console_process_list = ::GetConsoleProcessList,
     .set_console_title = ::SetConsoleTitleW,
     .get_module_file_name = ::GetModuleFileNameW,
+    .flush_console_input = ::FlushConsoleInputBuffer,
+    .create_thread = ::CreateThread,
+    .get_exit_code_thread = ::GetExitCodeThread,
+    .fls_alloc = ::FlsAlloc,
+    .fls_set_value = ::FlsSetValue,
 };
 
 bool console_mode(HANDLE console, DWORD& mode)

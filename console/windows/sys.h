@@ -29,6 +29,12 @@ struct Calls {
     DWORD(WINAPI* get_console_process_list)(LPDWORD processes, DWORD count);
     BOOL(WINAPI* set_console_title)(LPCWSTR title);
     DWORD(WINAPI* get_module_file_name)(HMODULE module, LPWSTR name, DWORD size);
+    BOOL(WINAPI* flush_console_input)(HANDLE console);
+    HANDLE(WINAPI* create_thread)(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE start,
+                                  LPVOID argument, DWORD flags, LPDWORD id);
+    BOOL(WINAPI* get_exit_code_thread)(HANDLE thread, LPDWORD status);
+    DWORD(WINAPI* fls_alloc)(PFLS_CALLBACK_FUNCTION callback);
+    BOOL(WINAPI* fls_set_value)(DWORD slot, PVOID value);
 };
 
 extern Calls calls;

@@ -25,10 +25,10 @@ void restore()
         sys::calls.set_console_mode(state.console.input, state.console.own_mode);
 }
 
-void finish(int status)
+void finish()
 {
     restore();
-    window::hold_if_alone(status);
+    window::hold_if_alone();
 }
 
 // Ctrl-Break, the window closed, a log-off: the modes come back, then the

@@ -157,33 +157,79 @@ TEST_F(AtAConsole, ALineAfterAKeyHasTheConsolesLineInputAndTheNextKeyKeyMode)
     EXPECT_TRUE(console_.handler(CTRL_C_EVENT) == FALSE); // in line mode Ctrl-C interrupts, modes back first
 }
 
-TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysUntilAKeyIsPressed)
+TEST_F(AtAConsole, AloneOnItsConsoleTheWindowStaysOnceTheProcessHasEndedUntilAKeyIsPressed)
 {
     // Started from Explorer: the window closes with the program.
     console_.processes = 1;
-    console_.events = {fake::key(VK_RETURN, L'\r', 0, 1, false), fake::other_event(FOCUS_EVENT),
-                       fake::key('X', L'x'), fake::key('Y', L'y')};
+    console_.later = {fake::key(VK_RETURN, L'\r', 0, 1, false), fake::other_event(FOCUS_EVENT),
+                      fake::key('X', L'x'), fake::key('Y', L'y')};
     console_.shown = L"Noch einmal? (j/n): ";
-    pcdialoge::window::hold_if_alone(1);
+    pcdialoge::window::hold_if_alone();
+    EXPECT_EQ(console_.title, L""); // the process has not ended yet
+    EXPECT_EQ(console_.later.size(), 4u);
+    fake::end_process(1);
     EXPECT_EQ(console_.title, L"quotient \u2013 beendet mit Status 1. Eine Taste schlie\u00dft das Fenster.");
     EXPECT_EQ(console_.events.size(), 1u); // the release, the focus and the key x
     EXPECT_EQ(console_.shown, L"Noch einmal? (j/n): "); // the screen shows nothing more
     EXPECT_EQ(console_.mode, console_.own_mode);
 }
 
-TEST_F(AtAConsole, TheEndOfInputIsHeldWithItsStatus)
+TEST_F(AtAConsole, KeysTypedAheadDoNotCloseTheHeldWindow)
+{
+    // treasure found with "wwwsx" typed in one go: the x waits in the console.
+    console_.processes = 1;
+    console_.events = {fake::key('S', L's', 0, 1, false), fake::key('X', L'x'), fake::key('X', L'x', 0, 1, false)};
+    console_.later = {fake::key('Y', L'y'), fake::key('Z', L'z')};
+    pcdialoge::window::hold_if_alone();
+    fake::end_process(0);
+    ASSERT_EQ(console_.events.size(), 1u); // y, pressed after the end, closed it
+    EXPECT_EQ(console_.events.front().Event.KeyEvent.uChar.UnicodeChar, L'z');
+}
+
+TEST(HeldWindow, TheTitleNamesTheStatusTheProcessEndsWithOrNone)
+{
+    const std::wstring closing = L". Eine Taste schlie\u00dft das Fenster.";
+    struct Case {
+        const char* what;
+        DWORD status;
+        bool threads_fail;
+        std::wstring title;
+    } const cases[] = {
+        {"return 0 from main", 0, false, L"quotient \u2013 beendet mit Status 0" + closing},
+        {"return 9 from main", 9, false, L"quotient \u2013 beendet mit Status 9" + closing},
+        {"exit(42)", 42, false, L"quotient \u2013 beendet mit Status 42" + closing},
+        {"a closed pipe", 141, false, L"quotient \u2013 beendet mit Status 141" + closing},
+        {"Ctrl-Break", 0xc000013a, false, L"quotient \u2013 beendet mit Status 3221225786" + closing},
+        {"a status that reads as still running", STILL_ACTIVE, false, L"quotient \u2013 beendet" + closing},
+        {"no thread to witness the end", 42, true, L"quotient \u2013 beendet" + closing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::Console one;
+        one.processes = 1;
+        one.threads_fail = c.threads_fail;
+        fake::Installed installed(one);
+        pcdialoge::window::hold_if_alone();
+        fake::end_process(c.status);
+        EXPECT_EQ(one.title, c.title);
+    }
+}
+
+TEST_F(AtAConsole, TheRealEndIsHeldWithTheStatusItEndsWith)
 {
     console_.processes = 1;
-    console_.events = {fake::key('X', L'x')};
+    console_.real_end = true;
+    EXPECT_EXIT(std::exit(42), testing::ExitedWithCode(42), "title: quotient \\? beendet mit Status 42\\.");
     console_.lines = {L"\x1a\r\n"};
     std::int32_t number = 0;
-    EXPECT_EXIT(console::cin >> number, testing::ExitedWithCode(1), "beendet mit Status 1");
+    EXPECT_EXIT(console::cin >> number, testing::ExitedWithCode(1), "title: quotient \\? beendet mit Status 1\\.");
 }
 
 TEST_F(AtAConsole, StartedFromAShellTheWindowIsTheShells)
 {
     console_.events = {fake::key('X', L'x')};
-    pcdialoge::window::hold_if_alone(0);
+    pcdialoge::window::hold_if_alone();
+    fake::end_process(0);
     EXPECT_EQ(console_.title, L"");
     EXPECT_EQ(console_.events.size(), 1u);
 }
@@ -194,7 +240,8 @@ TEST(RedirectedInput, NoConsoleToHold)
     c.input_is_console = false;
     c.processes = 1;
     fake::Installed installed(c);
-    pcdialoge::window::hold_if_alone(0);
+    pcdialoge::window::hold_if_alone();
+    fake::end_process(0);
     EXPECT_EQ(c.title, L"");
 }
 

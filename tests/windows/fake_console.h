@@ -20,6 +20,7 @@ inline const HANDLE input = reinterpret_cast<HANDLE>(0x11);
 inline const HANDLE output = reinterpret_cast<HANDLE>(0x12);
 inline const HANDLE errors = reinterpret_cast<HANDLE>(0x13);
 inline const HANDLE screen = reinterpret_cast<HANDLE>(0x14); // CONOUT$
+inline const HANDLE thread = reinterpret_cast<HANDLE>(0x15);
 
 struct Console {
     bool input_is_console = true;
@@ -27,6 +28,7 @@ struct Console {
     DWORD own_mode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT;
     DWORD mode = own_mode;
     std::deque<INPUT_RECORD> events;       // what the keyboard sends; then the input ends
+    std::deque<INPUT_RECORD> later;        // ... what it sends once its input has been flushed
     std::deque<std::wstring> lines;        // what line input returns, a read each
     std::vector<DWORD> modes_at_line_read; // the input's mode at each of those reads
     std::deque<std::string> piped;         // standard input when it is no console
@@ -41,6 +43,11 @@ struct Console {
     std::wstring title;
     bool input_is_file = false;            // piped standard input is a file on disk
     LONGLONG offset = 0;                   // ... and where its reads have got to
+    bool real_end = false;                 // threads and fiber-local storage are the system's own
+    bool threads_fail = false;
+    DWORD thread_status = STILL_ACTIVE;    // of every thread, until the process ends
+    PFLS_CALLBACK_FUNCTION at_the_end = nullptr; // fiber-local storage's callback ...
+    void* value = nullptr;                 // ... and the value it is called with
 };
 
 inline Console* current = nullptr;
@@ -216,6 +223,54 @@ inline DWORD WINAPI get_module_file_name(HMODULE, LPWSTR name, DWORD size)
     return static_cast<DWORD>(path.size());
 }
 
+inline BOOL WINAPI flush_console_input(HANDLE)
+{
+    current->events = current->later;
+    current->later.clear();
+    return TRUE;
+}
+
+inline HANDLE WINAPI create_thread(LPSECURITY_ATTRIBUTES security, SIZE_T stack, LPTHREAD_START_ROUTINE start,
+                                   LPVOID argument, DWORD flags, LPDWORD id)
+{
+    if (current->real_end)
+        return ::CreateThread(security, stack, start, argument, flags, id);
+    return current->threads_fail ? nullptr : thread;
+}
+
+inline BOOL WINAPI get_exit_code_thread(HANDLE h, LPDWORD status)
+{
+    if (current->real_end)
+        return ::GetExitCodeThread(h, status);
+    *status = current->thread_status;
+    return h == thread;
+}
+
+inline DWORD WINAPI fls_alloc(PFLS_CALLBACK_FUNCTION callback)
+{
+    if (current->real_end)
+        return ::FlsAlloc(callback);
+    current->at_the_end = callback;
+    return 1;
+}
+
+inline BOOL WINAPI fls_set_value(DWORD slot, PVOID value)
+{
+    if (current->real_end)
+        return ::FlsSetValue(slot, value);
+    current->value = value;
+    return TRUE;
+}
+
+// The process ends with status: every other thread ends with it, then the
+// callbacks of fiber-local storage run.
+inline void end_process(DWORD status)
+{
+    current->thread_status = status;
+    if (current->at_the_end && current->value)
+        current->at_the_end(current->value);
+}
+
 inline void fresh_start()
 {
     pcdialoge::fresh_start();
@@ -247,6 +302,11 @@ public:
             .get_console_process_list = get_console_process_list,
             .set_console_title = set_console_title,
             .get_module_file_name = get_module_file_name,
+            .flush_console_input = flush_console_input,
+            .create_thread = create_thread,
+            .get_exit_code_thread = get_exit_code_thread,
+            .fls_alloc = fls_alloc,
+            .fls_set_value = fls_set_value,
         };
         pcdialoge::fresh_start();
     }

@@ -3,9 +3,11 @@ terminal's keys into console key events. What the screen shows is read back
 with capture-pane.
 
 wine's console holds the program alone, as a console started from Explorer
-does: at the end the window's title says so, and a key closes it."""
+does: at the end the window's title says so, with the status the process
+ends with, and a key pressed after the end closes it."""
 import os
 import shlex
+import time
 import unittest
 
 import dialogue
@@ -31,10 +33,11 @@ class WineScreen(unittest.TestCase):
 
     def end(self, status):
         """The end: the title names program and status, the screen stays, and a key ends it."""
-        self.screen.wait(lambda: "beendet mit Status %d" % status in self.screen.title(), "the title of the end", 10.0)
+        self.screen.wait(lambda: "beendet mit Status %d." % status in self.screen.title(), "the title of the end", 10.0)
         self.assertEqual(self.screen.title(), "%s \u2013 beendet mit Status %d. Eine Taste schlie\u00dft das Fenster."
-                         % (self.program, status))
+                         % (os.path.basename(self.program), status))
         shown = self.screen.lines(history=True)
+        time.sleep(0.5)  # time for a window that would not stay to close
         self.assertEqual(self.screen._recorded_status(), "")  # still held
         self.screen.type("q")
         self.assertEqual(self.screen.status(timeout=10.0), status)
@@ -117,6 +120,29 @@ class Quotient(WineScreen):
             self.screen.press("Enter")
         self.end(0)
         self.assertIn("Der Quotient ist 1 , Der Rest ist 0", self.screen.lines())
+
+
+class Treasure(WineScreen):
+    program = "treasure"
+
+    def test_a_key_typed_ahead_does_not_close_the_window(self):
+        # The treasure lies three steps west and one south; the x comes with them.
+        self.walk(lambda: self.screen.type("wwwsx"))
+        self.end(0)
+
+
+class Endings(WineScreen):
+    program = os.path.join(os.environ.get("TEST_PROGRAM_DIR", ""), "ending_program")
+
+    def test_exit_is_held_with_its_status(self):
+        self.screen.wait_for_count("Wie soll es enden?", 1, START)
+        self.screen.type("e")
+        self.end(42)
+
+    def test_a_return_from_main_is_held_with_its_status(self):
+        self.screen.wait_for_count("Wie soll es enden?", 1, START)
+        self.screen.type("r")
+        self.end(9)
 
 
 class Limit(WineScreen):
