@@ -69,6 +69,18 @@ class Screen:
         with open(tty) as f:
             return subprocess.run(["stty", "-g"], stdin=f, stdout=subprocess.PIPE, check=True).stdout.strip()
 
+    def wait_for_key_mode(self, timeout=5.0):
+        """Waits until the pane's terminal no longer reads by lines: keys sent
+        before would be the terminal's to echo and edit."""
+        tty = self.tmux("display", "-p", "-t", "t:0", "#{pane_tty}").strip()
+
+        def key_mode():
+            with open(tty) as f:
+                settings = subprocess.run(["stty", "-a"], stdin=f, stdout=subprocess.PIPE, check=True).stdout.decode()
+            return "-icanon" in settings.split()
+
+        self.wait(key_mode, "key mode at the pane's terminal", timeout)
+
     def type(self, literal):
         self.tmux("send-keys", "-t", "t:0", "-l", "--", literal)
 

@@ -202,6 +202,7 @@ class EchoColumnElsewhere(unittest.TestCase):
     def test_output_to_a_file_backspace_goes_back_over_what_stood_before(self):
         program = " ".join(dialogue.command("compass"))
         screen = self.screen("printf 'vorher: '; %s </dev/tty >/dev/null" % program, "vorher:")
+        screen.wait_for_key_mode()  # nothing on the screen tells that compass reads
         screen.press("x", "BSpace", "BSpace", "y")
         screen.wait(lambda: "vorher:yx" in screen.text(), "y over the blank before the echo")
 
