@@ -29,6 +29,8 @@ class WineScreen(unittest.TestCase):
         """Presses each key once its prompt is on the screen."""
         for count, key in enumerate(keys, 1):
             self.screen.wait_for_count(PROMPT.rstrip(), count, START if count == 1 else 5.0)
+            if count == 1:
+                self.screen.wait_for_key_mode()  # wine's console takes the terminal over late
             key()
 
     def end(self, status):
