@@ -250,6 +250,8 @@ test('the site\'s zip holds the example\'s page and nothing of the kit', () => {
   const listed = run('cmake', ['-E', 'tar', 'tf', path.join(out, 'pcdialoge-1.0.0-web.zip')]).split('\n');
   for (const name of ['index.html', 'einmaleins.js', 'xterm.js', 'xterm-LICENSE.txt'])
     assert.ok(listed.includes('pcdialoge-1.0.0-web/einmaleins-page/' + name), name);
+  for (const name of ['xterm.js', 'xterm-LICENSE.txt', 'pcdialoge-LICENSE.txt'])
+    assert.ok(listed.includes('pcdialoge-1.0.0-web/' + name), name);
   assert.deepEqual(listed.filter(name => /\/(lib|include|share)\/|\.a$|\.cmake$/.test(name)), []);
 });
 
