@@ -2,7 +2,7 @@
 // behaves like the PC's text screen (80 by 25, light grey on black).
 // A program is a WebAssembly module in a script of its own (NAME.js, made by
 // the factory createProgram); it reads the keys typed at the terminal
-// through takeByte and readByte and writes to it through write. The page
+// through takeBytes and readByte and writes to it through write. The page
 // knows a program by its name alone: its manual page (manual/NAME.html) and
 // the description taken from it (manual/NAME.about.js) are shown when there.
 // A page made for one program of one's own names it, its title and its
@@ -60,45 +60,52 @@ function load(tag, properties) {
   });
 }
 
+const NONE_TYPED = new Uint8Array(0);
+
 // The bytes typed, kept in order until the program reads them, also those
 // typed before it has loaded.
 class Keyboard {
   constructor() {
-    this.bytes = [];
+    this.bytes = new Uint8Array(4096);
     this.head = 0;
+    this.tail = 0;
     this.wake = null;
   }
 
   type(bytes) {
-    for (const byte of bytes)
-      this.bytes.push(byte);
-    if (this.wake && this.head < this.bytes.length)
+    if (this.tail + bytes.length > this.bytes.length) {
+      const left = this.bytes.subarray(this.head, this.tail);
+      const room = new Uint8Array(Math.max(this.bytes.length, 2 * (left.length + bytes.length)));
+      room.set(left);
+      this.bytes = room;
+      this.tail = left.length;
+      this.head = 0;
+    }
+    this.bytes.set(bytes, this.tail);
+    this.tail += bytes.length;
+    if (this.wake && this.head < this.tail)
       this.wake();
   }
 
-  // The next byte typed, or -1 when none is there.
-  take() {
-    if (this.head === this.bytes.length)
-      return -1;
-    const byte = this.bytes[this.head++];
-    if (this.head > 4096 && this.head * 2 > this.bytes.length) {
-      this.bytes = this.bytes.slice(this.head);
-      this.head = 0;
-    }
-    return byte;
+  // Up to n of the bytes typed, none when none are there (a view, to be
+  // copied before the next call).
+  take(n) {
+    const taken = this.bytes.subarray(this.head, Math.min(this.tail, this.head + n));
+    this.head += taken.length;
+    return taken;
   }
 
   // A promise of the next byte, or of -1 when none came within timeout ms
   // (never, when timeout is negative).
   readByte(timeout) {
-    if (this.head < this.bytes.length)
-      return Promise.resolve(this.take());
+    if (this.head < this.tail)
+      return Promise.resolve(this.take(1)[0]);
     return new Promise(resolve => {
       let timer = null;
       this.wake = () => {
         this.wake = null;
         clearTimeout(timer);
-        resolve(this.take());
+        resolve(this.take(1)[0]);
       };
       if (timeout >= 0)
         timer = setTimeout(() => {
@@ -509,9 +516,9 @@ function showProgram(name, own = null) {
       };
       // Every end comes through quit: the return from main, which the page
       // follows with exit, and exit called within the program.
-      createProgram({
+      const program = {
         pcdialoge: {
-          takeByte: () => (mine === run ? keys.take() : -1),
+          takeBytes: n => (mine === run ? keys.take(n) : NONE_TYPED),
           readByte: timeout => {
             if (mine !== run)
               return new Promise(() => {});
@@ -522,12 +529,14 @@ function showProgram(name, own = null) {
           write: bytes => { if (mine === run) output.write(bytes); },
         },
         quit: (code, thrown) => {
+          program._pcdialoge_page_flush(); // what the program held at its end
           finish(code);
           throw thrown;
         },
         print: text => console.log(text),
         printErr: text => console.error(text),
-      }).then(program => program.ccall('main', 'number', [], [], { async: true })
+      };
+      createProgram(program).then(() => program.ccall('main', 'number', [], [], { async: true })
         .then(code => program._exit(code))
         .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; }));
     }
