@@ -290,6 +290,28 @@ function touchField(send) {
   return field;
 }
 
+// A program's instance, its WebAssembly compiled and its static objects
+// made; the run that takes it gives it its calls (the page's end of
+// pcdialoge, and what to do at the end) before it runs main. Every end comes
+// through quit: the return from main, which the page follows with exit, and
+// exit called within the program.
+function instance() {
+  const program = {
+    pcdialoge: {
+      takeBytes: n => program.calls.takeBytes(n),
+      readByte: timeout => program.calls.readByte(timeout),
+      write: bytes => program.calls.write(bytes),
+    },
+    quit: (code, thrown) => {
+      program.calls.ended(code);
+      throw thrown;
+    },
+    print: text => console.log(text),
+    printErr: text => console.error(text),
+  };
+  return createProgram(program);
+}
+
 const isTouch = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
 function help(name, about, own) {
@@ -356,12 +378,24 @@ function showProgram(name, own = null) {
   if (touch)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
                 keyBar(send));
-  page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended,
-              help(name, about, own));
+  page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended);
+  // The help comes after the frame that draws the first prompt, so that
+  // laying out the longer page does not hold that frame back.
+  let helpShown = false;
+  const showHelp = () => {
+    if (!helpShown)
+      requestAnimationFrame(() => setTimeout(() => page.append(help(name, about, own))));
+    helpShown = true;
+  };
 
   const loaded = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })])
     .then(() => openTerminal());
-  Promise.all([loaded, load('script', { src: name + '.js' })]).then(([terminal]) => running(terminal), failed => {
+  // The first run's instance is made as soon as its script is there, while
+  // the terminal still loads.
+  const script = load('script', { src: name + '.js' });
+  const first = script.then(() => instance());
+  first.catch(() => {}); // a script that failed to load is told below
+  Promise.all([loaded, script]).then(([terminal]) => running(terminal, first), failed => {
     loading.remove();
     screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
       'Das Programm „' + name + '“ konnte nicht geladen werden (' + failed.message + ' fehlt oder ist beschädigt). ',
@@ -410,7 +444,7 @@ function showProgram(name, own = null) {
     return terminal;
   }
 
-  function running(terminal) {
+  function running(terminal, first) {
     const output = new Output(terminal);
     const focus = () => (field ? field.focus() : terminal.focus());
     let alive = false;
@@ -479,8 +513,10 @@ function showProgram(name, own = null) {
         (alive ? focus() : again.focus());
     });
 
+    // What the page shows beside the program, once the program has begun.
     let aboutAsked = false;
     function askAbout() {
+      showHelp();
       if (aboutAsked || own)
         return;
       aboutAsked = true;
@@ -491,7 +527,7 @@ function showProgram(name, own = null) {
     // Each run is an instance of its own; one left behind by a new start
     // waits for a key that never comes, and is dropped with all it holds.
     let run = 0;
-    function start() {
+    function start(made = instance()) {
       const mine = ++run;
       const keys = keyboardHolder.keyboard;
       alive = true;
@@ -504,6 +540,7 @@ function showProgram(name, own = null) {
         if (mine !== run)
           return;
         alive = false;
+        showHelp();
         output.flush();
         terminal.options.disableStdin = true;
         terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
@@ -514,10 +551,8 @@ function showProgram(name, own = null) {
           again.focus();
         }));
       };
-      // Every end comes through quit: the return from main, which the page
-      // follows with exit, and exit called within the program.
-      const program = {
-        pcdialoge: {
+      made.then(program => {
+        program.calls = {
           takeBytes: n => (mine === run ? keys.take(n) : NONE_TYPED),
           readByte: timeout => {
             if (mine !== run)
@@ -527,18 +562,15 @@ function showProgram(name, own = null) {
             return keys.readByte(timeout);
           },
           write: bytes => { if (mine === run) output.write(bytes); },
-        },
-        quit: (code, thrown) => {
-          program._pcdialoge_page_flush(); // what the program held at its end
-          finish(code);
-          throw thrown;
-        },
-        print: text => console.log(text),
-        printErr: text => console.error(text),
-      };
-      createProgram(program).then(() => program.ccall('main', 'number', [], [], { async: true })
-        .then(code => program._exit(code))
-        .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; }));
+          ended: code => {
+            program._pcdialoge_page_flush(); // what the program held at its end
+            finish(code);
+          },
+        };
+        return program.ccall('main', 'number', [], [], { async: true })
+          .then(code => program._exit(code))
+          .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; });
+      });
     }
     again.addEventListener('click', () => {
       keyboardHolder.keyboard = new Keyboard();
@@ -550,7 +582,7 @@ function showProgram(name, own = null) {
     });
     again.disabled = false;
     loading.remove();
-    start();
+    start(first);
   }
 }
 
