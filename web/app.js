@@ -388,11 +388,11 @@ function showProgram(name, own = null) {
     helpShown = true;
   };
 
+  // The first run's instance is made as soon as its script is there (asked
+  // for first, it is the smaller one), while the terminal still loads.
+  const script = load('script', { src: name + '.js' });
   const loaded = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })])
     .then(() => openTerminal());
-  // The first run's instance is made as soon as its script is there, while
-  // the terminal still loads.
-  const script = load('script', { src: name + '.js' });
   const first = script.then(() => instance());
   first.catch(() => {}); // a script that failed to load is told below
   Promise.all([loaded, script]).then(([terminal]) => running(terminal, first), failed => {
