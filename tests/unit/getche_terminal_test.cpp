@@ -1,7 +1,7 @@
 // getche at a terminal: key mode, decoding with pauses, the echo beside cout.
 #include "console/console.h"
 #include "console/output_stream.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>

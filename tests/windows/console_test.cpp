@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
-#include "console/terminal.h"
+#include "console/windows/terminal.h"
 #include "console/windows/window.h"
 #include "fake_console.h"
 
@@ -138,6 +138,18 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
     ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
     EXPECT_EQ(c, 129); // ü, one typed character
     EXPECT_FALSE(pcdialoge::input_stream.read_number(a));
+}
+
+// A character outside the Basic Multilingual Plane cut between two reads is
+// one character, as in a UTF-16 file.
+TEST_F(AtAConsole, ASurrogatePairCutBetweenTwoReadsIsOneCharacter)
+{
+    console_.lines = {L"\xd83d", L"\xde00x\r\n"};
+    unsigned char c = 0;
+    ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
+    EXPECT_EQ(c, '?'); // code page 437 has no U+1F600
+    ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
+    EXPECT_EQ(c, 'x');
 }
 
 TEST_F(AtAConsole, ALineAfterAKeyHasTheConsolesLineInputAndTheNextKeyKeyMode)

@@ -177,11 +177,6 @@ inline DWORD WINAPI get_last_error()
     return last_error;
 }
 
-inline VOID WINAPI exit_process(UINT status)
-{
-    ::ExitProcess(status);
-}
-
 inline DWORD WINAPI get_file_type(HANDLE h)
 {
     if (h == input && !current->input_is_console)
@@ -296,7 +291,6 @@ public:
             .set_ctrl_handler = set_ctrl_handler,
             .create_file = create_file,
             .get_last_error = get_last_error,
-            .exit_process = exit_process,
             .get_file_type = get_file_type,
             .set_file_pointer = set_file_pointer,
             .get_console_process_list = get_console_process_list,

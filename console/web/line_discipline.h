@@ -55,7 +55,8 @@ private:
     void show(const char* bytes, std::size_t n, unsigned columns);
     void erase_character();
     void erase_line();
-    unsigned columns_of_last() const;
+    std::size_t character_size(std::size_t at) const;
+    unsigned columns_of_last(std::size_t& start) const;
     unsigned tab_columns(unsigned cell) const;
     void control_sequence(unsigned n, char final) const;
 
