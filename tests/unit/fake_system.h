@@ -2,11 +2,11 @@
 // fresh start of the layer for every test.
 #pragma once
 
-#include "console/fresh_start.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
+#include "installed_fake.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -345,47 +345,31 @@ inline int raise(int sig)
     return 0;
 }
 
-// Points the seam at a System for as long as it lives, and starts the layer afresh.
-class Installed {
-public:
-    explicit Installed(System& system) : saved_(pcdialoge::sys::calls)
-    {
-        current = &system;
-        pcdialoge::sys::calls = {
-            .read = fake::read,
-            .write = fake::write,
-            .poll = fake::poll,
-            .isatty = fake::isatty,
-            .tcgetattr = fake::tcgetattr,
-            .tcsetattr = fake::tcsetattr,
-            .fcntl = fake::fcntl,
-            .fstat = fake::fstat,
-            .open = fake::open,
-            .sigaction = fake::sigaction,
-            .sigprocmask = fake::sigprocmask,
-            .raise = fake::raise,
-            .tcgetpgrp = fake::tcgetpgrp,
-            .getpgrp = fake::getpgrp,
-            .tcgetsid = fake::tcgetsid,
-            .getsid = fake::getsid,
-            .ttyname_r = fake::ttyname_r,
-            .close = fake::close,
-            .lseek = fake::lseek,
-        };
-        pcdialoge::fresh_start();
-    }
-    ~Installed()
-    {
-        pcdialoge::fresh_start();
-        pcdialoge::sys::calls = saved_;
-        current = nullptr;
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    pcdialoge::sys::Calls saved_;
+// The fake's calls, in the seam's table.
+inline const pcdialoge::sys::Calls calls = {
+    .read = fake::read,
+    .write = fake::write,
+    .poll = fake::poll,
+    .isatty = fake::isatty,
+    .tcgetattr = fake::tcgetattr,
+    .tcsetattr = fake::tcsetattr,
+    .fcntl = fake::fcntl,
+    .fstat = fake::fstat,
+    .open = fake::open,
+    .sigaction = fake::sigaction,
+    .sigprocmask = fake::sigprocmask,
+    .raise = fake::raise,
+    .tcgetpgrp = fake::tcgetpgrp,
+    .getpgrp = fake::getpgrp,
+    .tcgetsid = fake::tcgetsid,
+    .getsid = fake::getsid,
+    .ttyname_r = fake::ttyname_r,
+    .close = fake::close,
+    .lseek = fake::lseek,
 };
+
+// Points the seam at the fake for as long as it lives, and starts the layer afresh.
+using Installed = InstalledFake<System, current, calls>;
 
 // A stream of its own, over a buffer of its own.
 struct OwnInput {

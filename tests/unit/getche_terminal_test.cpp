@@ -343,7 +343,7 @@ TEST(EchoTerminal, TheEchoReachesTheTerminalTheKeysComeFrom)
     }
 }
 
-TEST(EchoTerminal, TheControlingTerminalAsDevTtyAndByItsOwnNameSharesOutputsColumn)
+TEST(EchoTerminal, TheControllingTerminalAsDevTtyAndByItsOwnNameSharesOutputsColumn)
 {
     // compass < /dev/tty: output and echo on one screen, so Backspace goes back.
     AtATerminal t;
