@@ -20,9 +20,9 @@ struct ConsoleState {
 
 // Text on its way between UTF-8 and the console's UTF-16.
 struct TextState {
-    bool at_line_start = true; // of console input: where Ctrl-Z is the end
+    bool at_line_start = true;               // of console input: where Ctrl-Z is the end
     utf16::Decoder input = utf16::Decoder(); // of console input: a pair cut between two reads waits in it
-    char cut[4] = {};          // of console output: a character cut between two writes
+    char cut[4] = {};                        // of console output: a character cut between two writes
     unsigned cut_count = 0;
 };
 
