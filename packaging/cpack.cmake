@@ -15,8 +15,11 @@ same keys, the same screen.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES TRUE)
 if(EMSCRIPTEN)
+  # Two zips, one by one: the site, and the kit for one's own pages.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME pcdialoge-${PROJECT_VERSION}-web)
+  set(CPACK_WEB_BUILD_DIR ${PROJECT_BINARY_DIR})
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/web/cpack-zips.cmake)
 elseif(WIN32)
   # Two .zip files: the programs, and the library for mingw-w64.
   set(CPACK_GENERATOR ZIP)

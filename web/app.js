@@ -5,6 +5,8 @@
 // through takeByte and readByte and writes to it through write. The page
 // knows a program by its name alone: its manual page (manual/NAME.html) and
 // the description taken from it (manual/NAME.about.js) are shown when there.
+// A page made for one program of one's own names it, its title and its
+// manual page (if any) on the page element, and runs it alone.
 'use strict';
 
 const PROGRAMS = [
@@ -44,7 +46,8 @@ function showList(unknown) {
     list.append(element('dt', {}, element('a', { href: 'index.html?program=' + name }, name)),
                 element('dd', {}, picture, element('span', {}, summary)));
   }
-  page.append(list);
+  page.append(list,
+              element('p', {}, element('a', { href: 'einmaleins-page/index.html' }, 'Ihr eigenes Programm: ein Beispiel')));
 }
 
 // A script or style sheet of the site, loaded; the promise fails with its name.
@@ -282,7 +285,7 @@ function touchField(send) {
 
 const isTouch = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
-function help(name, about) {
+function help(name, about, own) {
   const keys = element('ul', {},
     element('li', {}, element('kbd', {}, LEAVE_KEY), ' führt aus dem Terminal hinaus zum nächsten Bedienelement; ',
             'nach dem Ende des Programms geht das auch mit ', element('kbd', {}, 'Tab'), '.'),
@@ -299,12 +302,14 @@ function help(name, about) {
     element('dt', {}, '0'), element('dd', {}, 'Der Dialog ist wie beschrieben zu Ende gegangen.'),
     element('dt', {}, '1'), element('dd', {}, 'Eine Eingabe fehlte oder war keine Zahl (auch Strg+D am Zeilenanfang).'),
     element('dt', {}, '130'), element('dd', {}, 'Mit Strg+C abgebrochen.'));
-  const manual = element('p', {}, element('a', { href: 'manual/' + name + '.html', hreflang: 'en' },
-                                         'Die ganze Handbuchseite von ' + name + ' (englisch)'));
+  const manual = own ? element('p', {}, element('a', { href: own.manual }, 'Die Handbuchseite von ' + own.title))
+                     : element('p', {}, element('a', { href: 'manual/' + name + '.html', hreflang: 'en' },
+                                                'Die ganze Handbuchseite von ' + name + ' (englisch)'));
+  // One's own program has no description taken from its manual: only the manual itself, if it has one.
+  const aboutIt = own ? (own.manual ? [manual] : []) : [element('h3', {}, 'Über ' + name), about, manual];
   return element('section', { id: 'help' }, element('h2', {}, 'Hilfe'), element('h3', {}, 'Tasten'),
                  element('p', {}, 'Alle Tasten gehen an das Programm, wie an der Konsole des alten PCs, außer diesen:'), keys,
-                 element('h3', {}, 'Der Status am Ende'), statuses,
-                 element('h3', {}, 'Über ' + name), about, manual);
+                 element('h3', {}, 'Der Status am Ende'), statuses, ...aboutIt);
 }
 
 // The terminal's font as large as lets its 80 columns and 25 rows fit the
@@ -324,16 +329,18 @@ function fit(terminal, screen) {
   }
 }
 
-function showProgram(name) {
-  document.title = name + ' – pcdialoge';
+// One of the nine, or one's own program (`own`: its page's title and
+// manual), which has no list of programs to go back to.
+function showProgram(name, own = null) {
+  document.title = own ? own.title : name + ' – pcdialoge';
   const status = element('span', { id: 'status' });
   const ended = element('p', { id: 'ended', role: 'status' });
   const again = element('button', { type: 'button', id: 'again', disabled: true }, 'Neu starten');
   const screen = element('div', { id: 'terminal' });
   const loading = element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …');
   const about = element('div', { id: 'about', lang: 'en' });
-  page.append(element('h1', {}, name),
-              element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
+  page.append(element('h1', {}, own ? own.title : name),
+              own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
               loading, screen);
   const touch = isTouch();
   const keyboardHolder = { keyboard: new Keyboard() };
@@ -343,7 +350,7 @@ function showProgram(name) {
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
                 keyBar(send));
   page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended,
-              help(name, about));
+              help(name, about, own));
 
   const loaded = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })])
     .then(() => openTerminal());
@@ -351,7 +358,7 @@ function showProgram(name) {
     loading.remove();
     screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
       'Das Programm „' + name + '“ konnte nicht geladen werden (' + failed.message + ' fehlt oder ist beschädigt). ',
-      'Laden Sie die Seite neu, oder wählen Sie unter „Alle Programme“ ein anderes.'));
+      own ? 'Laden Sie die Seite neu.' : 'Laden Sie die Seite neu, oder wählen Sie unter „Alle Programme“ ein anderes.'));
   });
 
   function openTerminal() {
@@ -467,7 +474,7 @@ function showProgram(name) {
 
     let aboutAsked = false;
     function askAbout() {
-      if (aboutAsked)
+      if (aboutAsked || own)
         return;
       aboutAsked = true;
       window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));
@@ -539,7 +546,9 @@ function showProgram(name) {
 }
 
 const chosen = new URLSearchParams(location.search).get('program');
-if (PROGRAMS.some(([name]) => name === chosen))
+if (page.dataset.program)
+  showProgram(page.dataset.program, page.dataset);
+else if (PROGRAMS.some(([name]) => name === chosen))
   showProgram(chosen);
 else
   showList(chosen);

@@ -98,6 +98,15 @@ static bool ends_line(unsigned char byte)
     return byte == '\n' || byte == '\r';
 }
 
+// Enter typed in key mode is a carriage return, which the line mode hands
+// over as it came: ended by it, the line ends as the line mode's own Enter
+// would end it, with a line feed.
+static void end_as_enter(unsigned char& line_end)
+{
+    if (line_end == '\r')
+        line_end = '\n';
+}
+
 // The bytes up to the first line end, or all; the rest is kept for the key
 // reads. A line typed in line mode is one read; a longer read holds keys
 // typed ahead in key mode, which the terminal hands over unedited with it.
@@ -123,8 +132,11 @@ static std::size_t take_typed_ahead(unsigned char* bytes, std::size_t n)
     std::size_t taken = 0;
     while (taken < n && ahead.from < ahead.to) {
         bytes[taken] = ahead.bytes[ahead.from++];
-        if (ends_line(bytes[taken++]))
+        if (ends_line(bytes[taken])) {
+            end_as_enter(bytes[taken++]);
             break;
+        }
+        ++taken;
     }
     if (ahead.from == ahead.to)
         ahead.from = ahead.to = 0;
@@ -141,8 +153,10 @@ std::size_t read_line(void* buf, std::size_t n)
     const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
     const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, buf, most));
     // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
-    if (got > 0 && static_cast<const char*>(buf)[got - 1] == '\n')
+    if (got > 0 && bytes[got - 1] == '\n')
         output_stream.set_column(0);
+    if (got > 0)
+        end_as_enter(bytes[got - 1]);
     return got;
 }
 

@@ -184,6 +184,18 @@ class Types(unittest.TestCase):
         finally:
             session.close()
 
+    def test_at_a_terminal_a_line_typed_ahead_in_key_mode_ends_at_its_enter(self):
+        # Typed in key mode, Enter is a carriage return, which reaches the
+        # line mode unchanged; the line ends there all the same.
+        session = Session(self.program_with("line_after_key"))
+        try:
+            session.wait_for_output(b"Taste: ")
+            session.type(b"xAnna Maria\r")  # in one piece, before the line mode
+            session.wait_for_output(b"[Anna Maria]")
+            self.assertEqual(session.report(), "exit 0")
+        finally:
+            session.close()
+
     def test_at_a_terminal_a_line_after_a_number_is_the_rest_of_the_numbers_line(self):
         session = Session(self.program_with("line_after_number"))
         try:

@@ -79,6 +79,34 @@ TEST_F(Modes, KeysTypedAheadOfTheLineInKeyModeStayForTheKeysAfterIt)
     EXPECT_EQ(number, 3);
 }
 
+// In key mode Enter is a carriage return, which the line mode hands over
+// unchanged with the keys typed after it: it must end the line there as the
+// line mode's own Enter does, and not take those keys into the line.
+TEST_F(Modes, EnterTypedAheadInKeyModeEndsTheLineOfGetline)
+{
+    system_.chunks = {"n", "Bob Lee\r", "q", "Ann\n"};
+    EXPECT_EQ(console::getche(), 'n');
+    std::string line;
+    console::getline(console::cin, line);
+    EXPECT_EQ(line, "Bob Lee");
+    EXPECT_EQ(console::getche(), 'q');
+    console::getline(console::cin, line);
+    EXPECT_EQ(line, "Ann");
+}
+
+TEST_F(Modes, EnterTypedAheadInKeyModeEndsEachOfTwoLinesAfterAWord)
+{
+    system_.chunks = {"n", "Bob Lee\rAnn\rq"};
+    EXPECT_EQ(console::getche(), 'n');
+    std::string word, line;
+    console::cin >> word;
+    console::getline(console::cin, line);
+    EXPECT_EQ(word + "|" + line, "Bob| Lee");
+    console::getline(console::cin, line);
+    EXPECT_EQ(line, "Ann");
+    EXPECT_EQ(console::getche(), 'q');
+}
+
 TEST_F(Modes, ALineReadBeforeAnyKeyLeavesTheTerminalAlone)
 {
     system_.chunks = {"7\n"};

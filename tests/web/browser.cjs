@@ -43,15 +43,15 @@ async function close(browser) {
   fs.rmSync(browser.profile, { recursive: true, force: true, maxRetries: 5 });
 }
 
-// A static server of the site on the loopback address; `delay` holds back
-// the files it names, as a slow network would, `missing` are not found, and
-// each response has the `headers` given.
-function serve(delay = {}, missing = [], headers = {}) {
+// A static server of the site (or of the folder `root`) on the loopback
+// address; `delay` holds back the files it names, as a slow network would,
+// `missing` are not found, and each response has the `headers` given.
+function serve(delay = {}, missing = [], headers = {}, root = SITE) {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '');
-    const file = path.join(SITE, name || 'index.html');
-    if (!file.startsWith(SITE) || !fs.existsSync(file) || missing.includes(name)) {
+    const file = path.join(root, name || 'index.html');
+    if (!file.startsWith(root) || !fs.existsSync(file) || missing.includes(name)) {
       response.writeHead(404).end();
       return;
     }

@@ -1,0 +1,266 @@
+// Pages of one's own programs, made out of the tree with the unpacked web
+// development kit, in headless Chromium from the file system and from a
+// static server: the bytes written and the screen as a Linux terminal shows
+// them, and the status at each end.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { after, before, describe, test } = require('node:test');
+const { PROGRAMS, launch, close, serve, rows, waitFor, status } = require('./browser.cjs');
+const { SOURCE, run, unpackKit, buildPage, filesBelow, installNative, buildNative, atPty } = require('./kit.cjs');
+
+const SITE = process.env.SITE_DIR;
+
+// What the two programs write for the keys given, as a terminal in line
+// mode shows it: the typed line echoed, Enter as CR LF.
+const EINMALEINS = {
+  target: 'einmaleins', source: path.join(SOURCE, 'example'), title: 'Einmaleins',
+  keys: [['Welche Reihe des Einmaleins?', '7\r'], ['Möchten Sie noch eine Reihe (j/n)?', 'n\r']],
+  written: 'Welche Reihe des Einmaleins? 7\r\n' +
+           Array.from({ length: 10 }, (_, i) => `${i + 1} mal 7 ist ${7 * (i + 1)}\r\n`).join('') +
+           'Möchten Sie noch eine Reihe (j/n)? n\r\nAuf Wiedersehen\r\n',
+  status: '0',
+};
+const TASTENZEILE = {
+  target: 'tastenzeile', source: path.join(__dirname, 'own_program'), title: 'Taste & Zeile',
+  keys: [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '42\r'], ['Ende mit j oder n:', 'n']],
+  written: 'Weiter mit einer Taste: x\r\nIhr Alter: 42\r\nTaste 120, Alter 42\r\nEnde mit j oder n: n\r\n' +
+           'Auf Wiedersehen\r\n',
+  status: '5',
+};
+
+let browser;
+let scratch;
+let kit;
+const pages = {};
+before(async () => {
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-kit-'));
+  kit = unpackKit(scratch);
+  for (const own of [EINMALEINS, TASTENZEILE])
+    pages[own.target] = buildPage(kit, own.source, path.join(scratch, 'build-' + own.target), own.target);
+  browser = await launch();
+});
+after(async () => {
+  await close(browser);
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page that keeps every byte its program writes, in window.written: the
+// program's factory, once its script has set it, is given a write that
+// keeps a copy.
+async function open(url) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('console', message => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('pageerror', error => page.errors.push(error.message));
+  await page.evaluateOnNewDocument(() => {
+    window.written = [];
+    let made;
+    Object.defineProperty(window, 'createProgram', {
+      configurable: true,
+      get: () => made,
+      set: factory => {
+        made = options => {
+          const write = options.pcdialoge.write;
+          options.pcdialoge.write = bytes => {
+            for (const byte of bytes)
+              window.written.push(byte);
+            return write(bytes);
+          };
+          return factory(options);
+        };
+      },
+    });
+  });
+  await page.goto(url);
+  return page;
+}
+
+const written = page => page.evaluate(() => new TextDecoder().decode(new Uint8Array(window.written)));
+
+async function drive(page, keys) {
+  for (const [prompt, typed] of keys) {
+    await waitFor(page, prompt);
+    await page.keyboard.type(typed);
+  }
+}
+
+async function done(page) {
+  assert.deepEqual(page.errors, []);
+  await page.close();
+}
+
+describe('on Linux, at a pseudo-terminal, the same programs', () => {
+  let prefix;
+  before(() => { prefix = installNative(scratch); });
+  for (const own of [EINMALEINS, TASTENZEILE]) {
+    test(own.target + ' shows what its page is to show', () => {
+      const program = buildNative(prefix, own.source, path.join(scratch, 'native-' + own.target), own.target);
+      const shown = atPty(program, own.keys);
+      // The terminal's output processing puts a CR before the LF of each CR LF written.
+      assert.equal(shown.written.replaceAll('\r\r\n', '\r\n'), own.written);
+      assert.equal(String(shown.status), own.status);
+    });
+  }
+});
+
+for (const own of [EINMALEINS, TASTENZEILE]) {
+  describe(own.target + ', its page made with the kit', () => {
+    let server;
+    before(async () => { server = await serve({}, [], {}, pages[own.target]); });
+    after(() => server.close());
+
+    for (const where of ['file', 'server']) {
+      test(`from ${where === 'file' ? 'the file system' : 'a static server'}: as at a terminal, then the status`,
+           async () => {
+        const url = where === 'file' ? 'file://' + path.join(pages[own.target], 'index.html')
+                                     : 'http://127.0.0.1:' + server.address().port + '/index.html';
+        const page = await open(url);
+        assert.equal(await page.title(), own.title);
+        await drive(page, own.keys);
+        assert.equal(await status(page), own.status);
+        assert.equal(await written(page), own.written);
+        const screen = own.written.split('\r\n');
+        assert.deepEqual((await rows(page)).slice(0, screen.length), screen);
+        await done(page);
+      });
+    }
+  });
+}
+
+describe('the ends of a typed line', () => {
+  for (const [what, own, keys, control, code, last] of [
+    ['Ctrl+C ends with 130', TASTENZEILE, [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '4']], 'c', '130',
+     'Ihr Alter: 4^C'],
+    ['Ctrl+D at an empty line ends with 1', EINMALEINS, [['Welche Reihe des Einmaleins?', '']], 'd', '1',
+     'Welche Reihe des Einmaleins? '],
+  ]) {
+    test(what, async () => {
+      const page = await open('file://' + path.join(pages[own.target], 'index.html'));
+      await drive(page, keys);
+      await page.keyboard.down('Control');
+      await page.keyboard.press(control);
+      await page.keyboard.up('Control');
+      assert.equal(await status(page), code);
+      assert.equal((await rows(page)).find(row => row.startsWith(last.slice(0, 10))), last.trimEnd());
+      // and "Neu starten" runs it afresh
+      await page.click('#again');
+      assert.equal(await page.$eval('#status', e => e.textContent), '');
+      await waitFor(page, keys[0][0]);
+      await done(page);
+    });
+  }
+});
+
+test('the manual given to pcdialoge_add_page is linked from the help, and none without it', async () => {
+  const page = await open('file://' + path.join(pages.tastenzeile, 'index.html'));
+  const link = await page.waitForSelector('#help a[href^="manual/"]');
+  assert.deepEqual(await link.evaluate(a => [a.getAttribute('href'), a.textContent]),
+                   ['manual/tastenzeile.html', 'Die Handbuchseite von Taste & Zeile']);
+  await done(page);
+  const manual = await open('file://' + path.join(pages.tastenzeile, 'manual', 'tastenzeile.html'));
+  assert.equal(await manual.$eval('#anleitung', p => p.textContent), 'Eine Taste, eine Zahl, eine Taste.');
+  await done(manual);
+  const without = await open('file://' + path.join(pages.einmaleins, 'index.html'));
+  await waitFor(without, 'Welche Reihe');
+  assert.equal(await without.$('#help a[href^="manual/"]'), null);
+  await done(without);
+});
+
+describe('the kit', () => {
+  test('holds the library, its header, the package, the page\'s files and the manual, and nothing of the nine', () => {
+    assert.deepEqual(filesBelow(kit), [
+      'include/pcdialoge/console/console.h',
+      'lib/cmake/pcdialoge/pcdialoge-page.cmake',
+      'lib/cmake/pcdialoge/pcdialogeConfig.cmake',
+      'lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake',
+      'lib/cmake/pcdialoge/pcdialogeTargets-minsizerel.cmake',
+      'lib/cmake/pcdialoge/pcdialogeTargets.cmake',
+      'lib/libpcdialoge.a',
+      'share/doc/pcdialoge-dev/copyright',
+      'share/doc/pcdialoge-dev/pcdialoge.3.html',
+      'share/pcdialoge/page/app.js',
+      'share/pcdialoge/page/page.html.in',
+      'share/pcdialoge/page/pcdialoge-LICENSE.txt',
+      'share/pcdialoge/page/style.css',
+      'share/pcdialoge/page/xterm-LICENSE.txt',
+      'share/pcdialoge/page/xterm.css',
+      'share/pcdialoge/page/xterm.js',
+    ]);
+    // The library's objects are the layer's own: no program's, no test's.
+    const objects = run('emar', ['t', path.join(kit, 'lib', 'libpcdialoge.a')]).split('\n').filter(Boolean);
+    assert.ok(objects.includes('getche.cpp.o'), objects.join(' '));
+    for (const object of objects)
+      assert.ok(!PROGRAMS.some(name => object.startsWith(name + '.')) && !object.includes('fresh'), object);
+  });
+
+  test('ships the page\'s files as the site has them, the terminal with its licence', () => {
+    for (const name of ['app.js', 'style.css', 'xterm.js', 'xterm.css'])
+      assert.ok(fs.readFileSync(path.join(kit, 'share/pcdialoge/page', name)).equals(fs.readFileSync(path.join(SITE, name))),
+                name);
+    for (const folder of [path.join(kit, 'share/pcdialoge/page'), pages.einmaleins])
+      assert.match(fs.readFileSync(path.join(folder, 'xterm-LICENSE.txt'), 'utf8'),
+                   /^Copyright \(c\) 2017-2019, The xterm\.js authors[^]*Permission is hereby granted/);
+    for (const [copy, source] of [['share/doc/pcdialoge-dev/copyright', 'packaging/copyright'],
+                                  ['share/pcdialoge/page/pcdialoge-LICENSE.txt', 'LICENSE'],
+                                  [path.join(pages.einmaleins, 'pcdialoge-LICENSE.txt'), 'LICENSE']])
+      assert.ok(fs.readFileSync(path.resolve(kit, copy)).equals(fs.readFileSync(path.join(SOURCE, source))), copy);
+    assert.match(fs.readFileSync(path.join(kit, 'share/doc/pcdialoge-dev/pcdialoge.3.html'), 'utf8'),
+                 /<h2>NAME[^]*pcdialoge/);
+  });
+
+  test('makes a page folder of index.html, the program\'s file and the page\'s files', () => {
+    assert.deepEqual(filesBelow(pages.tastenzeile), ['app.js', 'index.html', 'manual/tastenzeile.html', 'pcdialoge-LICENSE.txt',
+                                                    'style.css', 'tastenzeile.js', 'xterm-LICENSE.txt', 'xterm.css',
+                                                    'xterm.js']);
+    const file = fs.readFileSync(path.join(pages.einmaleins, 'einmaleins.js'));
+    const size = zlib.gzipSync(file, { level: 9 }).length;
+    console.log('einmaleins.js, built with the kit: %s KiB gzip -9 (%s KiB before)', (size / 1024).toFixed(1),
+                (file.length / 1024).toFixed(1));
+    assert.ok(size <= 64 * 1024, size);
+  });
+
+  test('is found by emcmake alone, with its one component: a native configure says what it is for', () => {
+    for (const [name, command, components, refused] of [
+      ['native', 'cmake', '', /the library for the browser: configure with emcmake cmake/],
+      ['console', 'emcmake', 'COMPONENTS console', null],
+      ['other', 'emcmake', 'COMPONENTS console keyboard', /set pcdialoge_FOUND to FALSE/],
+    ]) {
+      const source = path.join(scratch, 'find-' + name);
+      fs.mkdirSync(source);
+      fs.writeFileSync(path.join(source, 'CMakeLists.txt'), 'cmake_minimum_required(VERSION 3.25)\n' +
+                       'project(wants LANGUAGES CXX)\nfind_package(pcdialoge 1.0 CONFIG REQUIRED ' + components + ')\n');
+      const configure = () => run(command, [...(command === 'emcmake' ? ['cmake'] : []), '-S', source, '-B',
+                                            path.join(source, 'build'), '-G', 'Ninja',
+                                            '-Dpcdialoge_DIR=' + path.join(kit, 'lib', 'cmake', 'pcdialoge')]);
+      if (refused)
+        assert.throws(configure, refused, name);
+      else
+        configure();
+    }
+  });
+});
+
+test('the site\'s zip holds the example\'s page and nothing of the kit', () => {
+  const out = path.join(scratch, 'site-zip');
+  run('cpack', ['-G', 'ZIP', '-B', out, '--config', path.join(process.env.BUILD_DIR, 'CPackConfig.cmake')]);
+  const listed = run('cmake', ['-E', 'tar', 'tf', path.join(out, 'pcdialoge-1.0.0-web.zip')]).split('\n');
+  for (const name of ['index.html', 'einmaleins.js', 'xterm.js', 'xterm-LICENSE.txt'])
+    assert.ok(listed.includes('pcdialoge-1.0.0-web/einmaleins-page/' + name), name);
+  for (const name of ['xterm.js', 'xterm-LICENSE.txt', 'pcdialoge-LICENSE.txt'])
+    assert.ok(listed.includes('pcdialoge-1.0.0-web/' + name), name);
+  assert.deepEqual(listed.filter(name => /\/(lib|include|share)\/|\.a$|\.cmake$/.test(name)), []);
+});
+
+test('the site links the example\'s page from its list, and it runs there', async () => {
+  const page = await open('file://' + path.join(SITE, 'index.html'));
+  const link = await page.waitForSelector('xpath/.//a[text()="Ihr eigenes Programm: ein Beispiel"]');
+  await Promise.all([page.waitForNavigation(), link.click()]);
+  await drive(page, EINMALEINS.keys);
+  assert.equal(await status(page), '0');
+  assert.equal(await written(page), EINMALEINS.written);
+  await done(page);
+});
