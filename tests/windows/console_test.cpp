@@ -145,11 +145,9 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
 TEST_F(AtAConsole, ASurrogatePairCutBetweenTwoReadsIsOneCharacter)
 {
     console_.lines = {L"\xd83d", L"\xde00x\r\n"};
-    unsigned char c = 0;
-    ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
-    EXPECT_EQ(c, '?'); // code page 437 has no U+1F600
-    ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
-    EXPECT_EQ(c, 'x');
+    char bytes[64] = {};
+    const std::size_t got = pcdialoge::sys::read(pcdialoge::sys::standard_input, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, got), "\xf0\x9f\x98\x80x\r\n"); // U+1F600
 }
 
 TEST_F(AtAConsole, ALineAfterAKeyHasTheConsolesLineInputAndTheNextKeyKeyMode)
