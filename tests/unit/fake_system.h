@@ -62,6 +62,7 @@ struct System {
     termios settings = {};
     int settings_changes = 0;
     std::vector<termios> settings_at_read; // the terminal's settings at each read
+    std::vector<std::string> output_at_read; // what standard output had got by each read
     int raise_at_read = 0;          // a signal that arrives while the next read waits
     const termios* set_while_stopped = nullptr; // a stop by SIGTSTP then gets these settings and a continue
     std::size_t largest_read = 0;
@@ -101,6 +102,7 @@ inline ssize_t read(int, void* buf, std::size_t n)
         fake::raise(sig);
     }
     current->settings_at_read.push_back(current->settings);
+    current->output_at_read.push_back(current->written[1]);
     if (n > current->largest_read)
         current->largest_read = n;
     while (!current->chunks.empty() && current->chunks.front().empty())

@@ -49,6 +49,23 @@ TEST_F(GetcheAtATerminal, EntersKeyModeAndRestoresTheSettingsExactly)
     EXPECT_EQ(system_.largest_read, 1u); // keys typed ahead stay in the terminal
 }
 
+// Output into a pipe is held, and must be out before the program waits for
+// a key; a key's second code is no wait.
+TEST_F(GetcheAtATerminal, OutputHeldForAPipeIsOutBeforeAKeyIsWaitedFor)
+{
+    system_.terminal[1] = false;
+    system_.chunks = {"n", "\x1b[A"};
+    console::cout << "Wohin? ";
+    EXPECT_EQ(key(), 'n');
+    console::cout << "Und? ";
+    EXPECT_EQ(key(), 0);
+    console::cout << "Weiter";
+    EXPECT_EQ(key(), 72);
+    // A byte a read: the cursor key's three all come after "Und? ".
+    EXPECT_EQ(system_.output_at_read,
+              (std::vector<std::string>{"Wohin? ", "Wohin? Und? ", "Wohin? Und? ", "Wohin? Und? "}));
+}
+
 TEST_F(GetcheAtATerminal, ACursorKeyIsZeroThenItsScanCodeEchoedAsGlyphs)
 {
     system_.chunks = {"\x1b[A" "x"};
