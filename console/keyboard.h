@@ -1,5 +1,6 @@
 // Keys from the keyboard of the console the program runs at: what getche
-// asks of the platform when standard input is a terminal or console.
+// asks of the platform when standard input is a terminal or console. All
+// output is out before getche waits for a key.
 #pragma once
 
 #include "console/pc_keys.h"
@@ -8,9 +9,13 @@
 
 namespace pcdialoge::keyboard {
 
-// Tells whether keys come from a keyboard, putting the terminal into key mode
-// at the first call; false when standard input is a pipe or a file.
-bool present();
+// Puts the terminal into key mode; false when standard input is a pipe or a
+// file, and then keys do not come from a keyboard.
+bool enter_key_mode();
+
+// Makes ready, once, at the first key mode, what the keyboard needs: the
+// screen its echo goes to.
+void set_up();
 
 // Waits for the next key. The end of the input ends the program with status 1.
 pc_keys::Key read_key();

@@ -3,11 +3,11 @@
 #include "console/keyboard.h"
 
 #include "console/echo.h"
-#include "console/ending.h"
+#include "console/key_loop.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 #include "console/output_stream.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -29,7 +29,7 @@ static int echo_target()
     return sys::open_for_writing(STDIN_FILENO);
 }
 
-static void set_up()
+void set_up()
 {
     const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
     state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
@@ -37,19 +37,15 @@ static void set_up()
     state.echo.shares_output = state.echo.fd >= 0 && sys::same_terminal(STDOUT_FILENO, state.echo.fd);
 }
 
-bool present()
+bool enter_key_mode()
 {
-    const bool first = !state.terminal.looked;
-    const bool at_terminal = terminal::enter_key_mode();
-    if (first && at_terminal)
-        set_up();
-    return at_terminal;
+    return terminal::enter_key_mode();
 }
 
-// Bytes that came with a line come first; then one byte from the terminal,
-// so that keys typed ahead stay there for whoever reads after this program;
-// -1 at the end of input.
-static int read_byte()
+// Bytes that came with a line come first, without a wait; then one byte from
+// the terminal, so that keys typed ahead stay there for whoever reads after
+// this program.
+static int read_byte(int timeout_ms)
 {
     TypedAhead& ahead = state.typed_ahead;
     if (ahead.from < ahead.to) {
@@ -58,36 +54,16 @@ static int read_byte()
             ahead.from = ahead.to = 0;
         return byte;
     }
-    output_stream.flush(); // all output is out before the wait
+    if (timeout_ms != no_timeout && !sys::wait_readable(STDIN_FILENO, timeout_ms))
+        return no_byte_in_time;
     unsigned char byte = 0;
-    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
-}
-
-// Tells whether bytes that came with a line wait to be read: no wait for them.
-static bool typed_ahead_waits()
-{
-    return state.typed_ahead.from < state.typed_ahead.to;
+    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : end_of_input;
 }
 
 pc_keys::Key read_key()
 {
-    KeySequences& keys = state.keys;
-    pc_keys::Key key = {};
     terminal::wait_for_key(true);
-    while (!keys.take(key)) {
-        // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        if (keys.in_key() && !typed_ahead_waits() && !sys::wait_readable(STDIN_FILENO, keys.patience_ms())) {
-            keys.pause();
-            continue;
-        }
-        const int byte = read_byte();
-        if (byte >= 0)
-            keys.feed(static_cast<unsigned char>(byte));
-        else if (keys.in_key())
-            keys.pause(); // the end completes the key begun, as a pause would
-        else
-            end_for_want_of_input();
-    }
+    const pc_keys::Key key = read_key_from(state.keys, read_byte);
     terminal::wait_for_key(false);
     return key;
 }
@@ -100,8 +76,8 @@ void drain()
     pc_keys::Key dropped = {};
     while (keys.take(dropped)) {
     }
-    while (keys.unfinished() && (typed_ahead_waits() || sys::wait_readable(STDIN_FILENO, sequence_timeout_ms))) {
-        const int byte = read_byte();
+    while (keys.unfinished()) {
+        const int byte = read_byte(sequence_timeout_ms);
         if (byte < 0)
             return;
         keys.feed(static_cast<unsigned char>(byte));

@@ -13,7 +13,7 @@
 // and builds key mode from them. A program in a background job never touches
 // the terminal's settings: a change there would stop it. Keys typed ahead
 // are never discarded: every change is made at once, without a flush.
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
@@ -21,11 +21,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace pcdialoge {
-
-State state;
-
-namespace terminal {
+namespace pcdialoge::terminal {
 
 static bool in_foreground()
 {
@@ -276,6 +272,4 @@ bool enter_key_mode()
     return state.terminal.at_terminal;
 }
 
-} // namespace terminal
-
-} // namespace pcdialoge
+} // namespace pcdialoge::terminal

@@ -2,11 +2,11 @@
 // fresh start of the layer for every test.
 #pragma once
 
-#include "console/fresh_start.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
+#include "installed_fake.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -62,6 +62,7 @@ struct System {
     termios settings = {};
     int settings_changes = 0;
     std::vector<termios> settings_at_read; // the terminal's settings at each read
+    std::vector<std::string> output_at_read; // what standard output had got by each read
     int raise_at_read = 0;          // a signal that arrives while the next read waits
     const termios* set_while_stopped = nullptr; // a stop by SIGTSTP then gets these settings and a continue
     std::size_t largest_read = 0;
@@ -101,6 +102,7 @@ inline ssize_t read(int, void* buf, std::size_t n)
         fake::raise(sig);
     }
     current->settings_at_read.push_back(current->settings);
+    current->output_at_read.push_back(current->written[1]);
     if (n > current->largest_read)
         current->largest_read = n;
     while (!current->chunks.empty() && current->chunks.front().empty())
@@ -345,47 +347,31 @@ inline int raise(int sig)
     return 0;
 }
 
-// Points the seam at a System for as long as it lives, and starts the layer afresh.
-class Installed {
-public:
-    explicit Installed(System& system) : saved_(pcdialoge::sys::calls)
-    {
-        current = &system;
-        pcdialoge::sys::calls = {
-            .read = fake::read,
-            .write = fake::write,
-            .poll = fake::poll,
-            .isatty = fake::isatty,
-            .tcgetattr = fake::tcgetattr,
-            .tcsetattr = fake::tcsetattr,
-            .fcntl = fake::fcntl,
-            .fstat = fake::fstat,
-            .open = fake::open,
-            .sigaction = fake::sigaction,
-            .sigprocmask = fake::sigprocmask,
-            .raise = fake::raise,
-            .tcgetpgrp = fake::tcgetpgrp,
-            .getpgrp = fake::getpgrp,
-            .tcgetsid = fake::tcgetsid,
-            .getsid = fake::getsid,
-            .ttyname_r = fake::ttyname_r,
-            .close = fake::close,
-            .lseek = fake::lseek,
-        };
-        pcdialoge::fresh_start();
-    }
-    ~Installed()
-    {
-        pcdialoge::fresh_start();
-        pcdialoge::sys::calls = saved_;
-        current = nullptr;
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    pcdialoge::sys::Calls saved_;
+// The fake's calls, in the seam's table.
+inline const pcdialoge::sys::Calls calls = {
+    .read = fake::read,
+    .write = fake::write,
+    .poll = fake::poll,
+    .isatty = fake::isatty,
+    .tcgetattr = fake::tcgetattr,
+    .tcsetattr = fake::tcsetattr,
+    .fcntl = fake::fcntl,
+    .fstat = fake::fstat,
+    .open = fake::open,
+    .sigaction = fake::sigaction,
+    .sigprocmask = fake::sigprocmask,
+    .raise = fake::raise,
+    .tcgetpgrp = fake::tcgetpgrp,
+    .getpgrp = fake::getpgrp,
+    .tcgetsid = fake::tcgetsid,
+    .getsid = fake::getsid,
+    .ttyname_r = fake::ttyname_r,
+    .close = fake::close,
+    .lseek = fake::lseek,
 };
+
+// Points the seam at the fake for as long as it lives, and starts the layer afresh.
+using Installed = InstalledFake<System, current, calls>;
 
 // A stream of its own, over a buffer of its own.
 struct OwnInput {

@@ -1,5 +1,5 @@
 // The line editing the layer brings where the screen has none of its own.
-#include "console/line_discipline.h"
+#include "console/web/line_discipline.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,12 @@ TEST(LineDiscipline, TheScreenShowsTheLine)
         {"so does a character of four bytes", 0, "\xf0\x9f\x98\x80\r", "\xf0\x9f\x98\x80\n", "?\r\n"},
         {"an umlaut shows as itself", 0, "\xc3\xbc\r", "\xc3\xbc\n", "\xc3\xbc\r\n"},
         {"a character cut short shows as ?", 0, "\xc3" "1\r", "\xc3" "1\n", "?1\r\n"},
+        // As the key decoder and cin take them: a byte that leads no character
+        // is one of its own, and so is each continuation byte after it.
+        {"a byte 0xF8 to 0xFF leads no character", 0, "\xf8\x80\x80\r", "\xf8\x80\x80\n", "???\r\n"},
+        {"... and an erase takes back one byte of them", 0, "\xfe\x80\x80\x7f\r", "\xfe\x80\n", "???\b \b\r\n"},
+        {"nor does 0xF5, past U+10FFFF", 0, "\xf5\x80\x80\x80\r", "\xf5\x80\x80\x80\n", "????\r\n"},
+        {"nor 0xC0, overlong", 0, "\xc0\xaf\x7f\r", "\xc0\n", "??\b \b\r\n"},
         {"back across the end of a row", 78, "abc\x7f\x7f\x7f\r", "\n",
          "abc\b \b\x1b[A\x1b[80G\x1b[1X\b \b\r\n"},
         {"back from a row's last column", 78, "ab\x7f\r", "a\n", "ab\x1b[80G\x1b[1X\r\n"},

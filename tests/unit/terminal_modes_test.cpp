@@ -2,7 +2,7 @@
 // the terminal's line mode for lines, the program's own signal handlers, and
 // settings changed while the program was stopped.
 #include "console/console.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>

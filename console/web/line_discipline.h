@@ -29,8 +29,8 @@ public:
     enum class Outcome : unsigned char { more, line, end, interrupt };
 
     // Where the echo goes, on a screen `width` columns wide.
-    using Echo = void (*)(const char* bytes, std::size_t n);
-    constexpr LineDiscipline(Echo echo, unsigned width) : echo_(echo), width_(width) {}
+    using WriteEcho = void (*)(const char* bytes, std::size_t n);
+    constexpr LineDiscipline(WriteEcho echo, unsigned width) : echo_(echo), width_(width) {}
 
     // Begins a line whose echo starts at the cursor's column (counted from
     // the last carriage return, rows of `width` columns).
@@ -55,11 +55,12 @@ private:
     void show(const char* bytes, std::size_t n, unsigned columns);
     void erase_character();
     void erase_line();
-    unsigned columns_of_last() const;
+    std::size_t character_size(std::size_t at) const;
+    unsigned columns_of_last(std::size_t& start) const;
     unsigned tab_columns(unsigned cell) const;
     void control_sequence(unsigned n, char final) const;
 
-    Echo echo_;
+    WriteEcho echo_;
     unsigned width_;
     char line_[longest_line + 1] = {};
     std::size_t size_ = 0;
