@@ -203,12 +203,13 @@ static void echo_line(const char* bytes, std::size_t n)
 // terminal's to show.
 constexpr unsigned unbounded_width = 1u << 30;
 
-// The interrupt key ends the program as the terminal's own would: by SIGINT,
-// the terminal restored; a handler of the program's own that returns finds
-// the line begun anew.
+// The interrupt key ends the program as the terminal's own would: by SIGINT
+// to the foreground group, which is this program's while it reads, the
+// terminal restored; a handler of the program's own that returns finds the
+// line begun anew.
 static void interrupt(LineDiscipline& line)
 {
-    sys::raise(SIGINT);
+    sys::signal_group(SIGINT);
     line.forget();
     line.begin(0);
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -68,6 +69,7 @@ struct System {
     struct sigaction actions[NSIG] = {}; // all at SIG_DFL
     bool handling[NSIG] = {};
     std::vector<DefaultAction> default_actions;
+    std::vector<std::pair<pid_t, int>> group_signals; // kill's process and signal
 };
 
 inline System* current = nullptr;
@@ -345,6 +347,13 @@ inline int raise(int sig)
     return 0;
 }
 
+// A signal to this process's group reaches this process; the others are recorded.
+inline int kill(pid_t pid, int sig)
+{
+    current->group_signals.push_back({pid, sig});
+    return fake::raise(sig);
+}
+
 // Points the seam at a System for as long as it lives, and starts the layer afresh.
 class Installed {
 public:
@@ -371,6 +380,7 @@ public:
             .ttyname_r = fake::ttyname_r,
             .close = fake::close,
             .lseek = fake::lseek,
+            .kill = fake::kill,
         };
         pcdialoge::fresh_start();
     }

@@ -219,6 +219,8 @@ TEST_F(Modes, TheInterruptKeyTypedAheadEndsTheProgramAsTheTerminalsOwnWould)
     console::getche();
     std::int32_t number = 0;
     console::cin >> number;
+    ASSERT_EQ(system_.group_signals.size(), 1u);
+    EXPECT_EQ(system_.group_signals[0], std::make_pair(pid_t{0}, SIGINT)); // the whole group's, as at the terminal
     ASSERT_FALSE(system_.default_actions.empty());
     EXPECT_EQ(system_.default_actions[0].sig, SIGINT); // the shell's status 130
     EXPECT_TRUE(same(system_.default_actions[0].settings, started_with()));
@@ -277,6 +279,21 @@ TEST_F(Modes, AProgramsOwnHandlerRunsWithTheOwnSettingsAndTheKeyReadGoesOnInKeyM
             pcdialoge::terminal::restore();
         }
     }
+}
+
+TEST_F(Modes, AfterTheProgramsInterruptHandlerALineTypedAheadBeginsAnew)
+{
+    system_.actions[SIGINT].sa_handler = plain_handler;
+    seen = {};
+    system_.chunks = {"a12\x03" "9\r"};
+    console::getche();
+    std::int32_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(same(seen.settings, started_with()));
+    EXPECT_EQ(number, 9);
+    EXPECT_TRUE(system_.default_actions.empty());
+    EXPECT_TRUE(in_key_mode(system_.settings_at_read.back()));
 }
 
 TEST_F(Modes, AfterAHandlerOutsideAKeyReadKeyModeWaitsForTheNextKey)
