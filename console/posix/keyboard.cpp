@@ -1,5 +1,6 @@
 // Keys from a POSIX terminal: its bytes read one at a time and decoded, and
-// the echo written to the terminal itself.
+// the echo written to the terminal itself; and lines, in the terminal's own
+// line mode, or edited by the layer in key mode where keys typed ahead wait.
 #include "console/keyboard.h"
 
 #include "console/echo.h"
