@@ -211,8 +211,9 @@ constexpr unsigned unbounded_width = 1u << 30;
 static void interrupt(LineDiscipline& line)
 {
     sys::signal_group(SIGINT);
+    const unsigned after_echo = line.column() + 2; // past the ^C
     line.forget();
-    line.begin(0);
+    line.begin(after_echo);
 }
 
 // Reads the line in key mode with the layer's own editing and echo, byte by

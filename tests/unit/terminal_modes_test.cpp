@@ -285,10 +285,11 @@ TEST_F(Modes, AfterTheProgramsInterruptHandlerALineTypedAheadBeginsAnew)
 {
     system_.actions[SIGINT].sa_handler = plain_handler;
     seen = {};
-    system_.chunks = {"a12\x03" "9\r"};
+    system_.chunks = {"a12\x03\t9\r"};
     console::getche();
     std::int32_t number = 0;
     console::cin >> number;
+    EXPECT_EQ(system_.written[0], "a12^C   9\r\n"); // the new line's tab stops count from the screen's left
     EXPECT_EQ(seen.calls, 1);
     EXPECT_TRUE(same(seen.settings, started_with()));
     EXPECT_EQ(number, 9);
