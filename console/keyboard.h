@@ -27,8 +27,10 @@ void echo(unsigned char code);
 // complete as it stands, so that no byte of the line joins it.
 void leave_key_mode();
 
-// Reads typed input for cin, in the terminal's line mode: up to n bytes, at
-// most one line; 0 at the end of input.
+// Reads typed input for cin: up to n bytes, at most one line; 0 at the end
+// of input. In the terminal's line mode; but where keys typed in key mode
+// wait, in key mode with the layer's own line editing and echo, so that they
+// are edited as typed into the line and those after it stay unread.
 std::size_t read_line(void* buf, std::size_t n);
 
 // At the end: reads what remains of a key sequence or a paste begun, and

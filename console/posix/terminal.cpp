@@ -1,7 +1,8 @@
 // Key mode on a POSIX terminal: no line editing, no echo by the system, no
 // signal or flow-control keys and no CR to LF mapping; output processing
 // stays as it was. A line read puts the terminal's own settings back (its
-// line mode, with its echo and editing) until the next key read. Every way
+// line mode, with its echo and editing) until the next key read, unless keys
+// typed in key mode wait: that line is the layer's to edit, in key mode. Every way
 // out of the program puts the terminal's own settings back: return from
 // main, exit, the end of input, and death by any signal whose default action
 // ends the process (the program then dies by that same signal). A signal the

@@ -1,7 +1,8 @@
 // A POSIX terminal's mode while keys are read one at a time, its line mode
 // while a line is read, and its restore.
 //
-// Key mode is entered by a key read and left by a line read; from the first
+// Key mode is entered by a key read and left by a line read (but one that
+// finds keys typed ahead in key mode, which edits them itself); from the first
 // key read on, every end of the program puts the terminal's own settings
 // back. Once they are back (restore), key mode is never entered again: the
 // program is ending.

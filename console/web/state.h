@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/key_sequences.h"
-#include "console/web/line_discipline.h"
+#include "console/line_discipline.h"
 
 #include <cstddef>
 

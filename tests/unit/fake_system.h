@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -69,6 +70,7 @@ struct System {
     struct sigaction actions[NSIG] = {}; // all at SIG_DFL
     bool handling[NSIG] = {};
     std::vector<DefaultAction> default_actions;
+    std::vector<std::pair<pid_t, int>> group_signals; // kill's process and signal
 };
 
 inline System* current = nullptr;
@@ -347,6 +349,13 @@ inline int raise(int sig)
     return 0;
 }
 
+// A signal to this process's group reaches this process; the others are recorded.
+inline int kill(pid_t pid, int sig)
+{
+    current->group_signals.push_back({pid, sig});
+    return fake::raise(sig);
+}
+
 // The fake's calls, in the seam's table.
 inline const pcdialoge::sys::Calls calls = {
     .read = fake::read,
@@ -368,6 +377,7 @@ inline const pcdialoge::sys::Calls calls = {
     .ttyname_r = fake::ttyname_r,
     .close = fake::close,
     .lseek = fake::lseek,
+    .kill = fake::kill,
 };
 
 // Points the seam at the fake for as long as it lives, and starts the layer afresh.

@@ -1,5 +1,5 @@
 // The line editing the layer brings where the screen has none of its own.
-#include "console/web/line_discipline.h"
+#include "console/line_discipline.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ struct Typed {
 // A pause between keys, as the key decoder takes it.
 constexpr char pause = '\xff';
 
-Typed type(const std::string& keys, unsigned column = 0)
+Typed type(const std::string& keys, unsigned column = 0, LineDiscipline::Keys editing = LineDiscipline::linux_keys)
 {
     echoed.clear();
-    LineDiscipline discipline(echo, 80);
+    LineDiscipline discipline(echo, 80, editing);
     discipline.begin(column);
     Typed typed;
     for (unsigned char byte : keys) {
@@ -90,6 +90,25 @@ TEST(LineDiscipline, EditsLinesAsALinuxTerminalDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Typed typed = type(c.keys);
+        EXPECT_EQ(typed.lines, c.lines);
+        EXPECT_EQ(typed.echo, c.echo);
+    }
+}
+
+// A terminal's own editing keys (stty erase ^H kill ^X eof ^B intr ^A):
+// those keys edit, and the Linux ones are control keys like any other.
+TEST(LineDiscipline, EditsWithTheKeysTheTerminalNames)
+{
+    const LineDiscipline::Keys own = {'\b', LineDiscipline::none, 0x18, 0x02, 0x01};
+    const Case cases[] = {
+        {"its erase", "12\b3\x7f\r", {"13\n"}, "12\b \b3\r\n"},
+        {"its kill", "12\x18" "3\x15\r", {"3\n"}, "12\b \b\b \b3\r\n"},
+        {"its end", "\x04\x02", {"<end>"}, ""},
+        {"its interrupt", "1\x03\x01", {"<interrupt>"}, "1^C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Typed typed = type(c.keys, 0, own);
         EXPECT_EQ(typed.lines, c.lines);
         EXPECT_EQ(typed.echo, c.echo);
     }

@@ -1,4 +1,4 @@
-#include "console/web/line_discipline.h"
+#include "console/line_discipline.h"
 
 #include "console/codepage.h"
 
@@ -37,34 +37,40 @@ LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
         show_character(); // a character cut short, kept as it stands
     continuation_ = 0;
     dropping_ = false;
-    switch (byte) {
-    case '\r':
-    case '\n':
+    if (byte == '\r' || byte == '\n') {
         line_[size_++] = '\n';
         echo_("\r\n", 2);
         begin(0);
         return Outcome::line;
-    case 0x7f:
-    case '\b':
+    }
+    return take_control(byte);
+}
+
+// The editing keys come before the characters, whichever bytes they are.
+LineDiscipline::Outcome LineDiscipline::take_control(unsigned char byte)
+{
+    if (byte == keys_.erase || byte == keys_.other_erase) {
         erase_character();
         return Outcome::more;
-    case 0x15: // Ctrl-U
+    }
+    if (byte == keys_.kill) {
         erase_line();
         return Outcome::more;
-    case 0x04: // Ctrl-D
+    }
+    if (byte == keys_.end)
         return size_ == 0 ? Outcome::end : Outcome::line;
-    case 0x03: // Ctrl-C
+    if (byte == keys_.interrupt) {
         echo_("^C", 2);
         return Outcome::interrupt;
-    case 0x1b:
+    }
+    if (byte == 0x1b) {
         sequence_ = 0x1b;
         return Outcome::more;
-    default:
-        if (byte < 0x20 && byte != '\t')
-            return Outcome::more; // other control keys edit nothing
-        continuation_ = continuation_of(byte);
-        return take_character(byte);
     }
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
+        return Outcome::more; // other control keys edit nothing
+    continuation_ = continuation_of(byte);
+    return take_character(byte);
 }
 
 // The first byte of a character decides whether all of it has room.
