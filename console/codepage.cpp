@@ -54,66 +54,9 @@ unsigned char from_unicode(std::uint32_t code_point)
     return '?';
 }
 
-std::size_t to_utf8(std::uint32_t code_point, char* out)
+unsigned char code_of(const utf8::Character& character)
 {
-    auto byte = [](std::uint32_t bits) { return static_cast<char>(bits); };
-    if (code_point < 0x80) {
-        out[0] = byte(code_point);
-        return 1;
-    }
-    if (code_point < 0x800) {
-        out[0] = byte(0xc0 | code_point >> 6);
-        out[1] = byte(0x80 | (code_point & 0x3f));
-        return 2;
-    }
-    if (code_point < 0x10000) {
-        out[0] = byte(0xe0 | code_point >> 12);
-        out[1] = byte(0x80 | (code_point >> 6 & 0x3f));
-        out[2] = byte(0x80 | (code_point & 0x3f));
-        return 3;
-    }
-    out[0] = byte(0xf0 | code_point >> 18);
-    out[1] = byte(0x80 | (code_point >> 12 & 0x3f));
-    out[2] = byte(0x80 | (code_point >> 6 & 0x3f));
-    out[3] = byte(0x80 | (code_point & 0x3f));
-    return 4;
-}
-
-bool Utf8::start(unsigned char lead)
-{
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        code_point_ = lead & 0x1fu;
-        length_ = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        code_point_ = lead & 0x0fu;
-        length_ = 3;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        code_point_ = lead & 0x07u;
-        length_ = 4;
-    } else {
-        missing_ = 0;
-        return false;
-    }
-    missing_ = length_ - 1;
-    return true;
-}
-
-bool Utf8::take(unsigned char byte)
-{
-    if ((byte & 0xc0) != 0x80)
-        return false;
-    code_point_ = code_point_ << 6 | (byte & 0x3fu);
-    --missing_;
-    return true;
-}
-
-unsigned char Utf8::code() const
-{
-    // Overlong forms, surrogates and what lies past U+10FFFF are malformed.
-    const bool valid = length_ == 2   ? code_point_ >= 0x80
-                       : length_ == 3 ? code_point_ >= 0x800 && (code_point_ < 0xd800 || code_point_ > 0xdfff)
-                                      : code_point_ >= 0x10000 && code_point_ <= 0x10ffff;
-    return valid ? from_unicode(code_point_) : '?';
+    return character.valid() ? from_unicode(character.code_point()) : '?';
 }
 
 } // namespace pcdialoge::codepage

@@ -24,7 +24,7 @@ Output& Output::put_code(unsigned char code)
         output_stream.put_bytes(&byte, 1);
     } else {
         char utf8[4];
-        output_stream.put_bytes(utf8, pcdialoge::codepage::to_utf8(pcdialoge::codepage::glyph(code), utf8));
+        output_stream.put_bytes(utf8, pcdialoge::utf8::encode(pcdialoge::codepage::glyph(code), utf8));
     }
     output_stream.end_insertion();
     return *this;

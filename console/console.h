@@ -70,8 +70,9 @@ namespace console {
 // Standard output, for texts, characters and whole numbers. A text goes out
 // byte for byte (UTF-8 stays UTF-8), each "\n" as CR LF; a number in decimal.
 // At a terminal each insertion is written at once; otherwise output is held
-// until its buffer fills, until input is about to be read, or until the
-// program ends.
+// until its buffer fills, until cin or getche is about to wait for input
+// (an extraction that finds its input read already writes nothing), or
+// until the program ends.
 class Output {
 public:
     constexpr Output() = default;
@@ -205,7 +206,7 @@ private:
 };
 
 // Standard input, for whole numbers, characters and words. Every extraction
-// first writes out what cout holds, then skips white space. A number takes an
+// first skips white space. A number takes an
 // optional sign and digits in the base its prefix picks (0x hex, a leading 0
 // octal, else decimal), modulo 2^32, and stops at the first byte that is no
 // digit, which stays unread with the rest of the line. An extraction that

@@ -21,7 +21,7 @@ Echo echo_of(unsigned char code, unsigned column, bool terminal)
         return {{'\n'}, 1, column};
     default:
         Echo shown = {{}, 0, column + 1};
-        shown.count = codepage::to_utf8(codepage::glyph(code), shown.bytes);
+        shown.count = utf8::encode(codepage::glyph(code), shown.bytes);
         return shown;
     }
 }

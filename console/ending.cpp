@@ -2,15 +2,12 @@
 
 #include "console/input_stream.h"
 #include "console/keyboard.h"
-#include "console/layer_state.h"
 #include "console/output_stream.h"
 #include "console/terminal.h"
 
 #include <cstdlib>
 
 namespace pcdialoge {
-
-LayerState layer_state;
 
 // What cout holds lives here, with the end that writes it out: a program that
 // only writes, through the inline insertions alone, links the end with it.

@@ -4,11 +4,14 @@
 #include "console/layer_state.h"
 #include "console/output_stream.h"
 
+// The platform's own state: its folder alone is on this file's include path.
+#include "state.h"
+
 namespace pcdialoge {
 
 void fresh_start()
 {
-    fresh_platform_state();
+    state = State{};
     layer_state = LayerState{};
     output_stream.reset();
     input_stream.reset();

@@ -8,7 +8,4 @@ namespace pcdialoge {
 // hold and the platform's state, without touching the terminal or console.
 void fresh_start();
 
-// Forgets the platform's own state (each platform's fresh_state.cpp).
-void fresh_platform_state();
-
 } // namespace pcdialoge

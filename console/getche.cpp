@@ -28,6 +28,18 @@ static unsigned char read_stream_key()
     return code;
 }
 
+// Tells whether keys come from a keyboard; its set-up comes with the first look.
+static bool keyboard_present()
+{
+    if (!keyboard::enter_key_mode())
+        return false;
+    if (!layer_state.keyboard_set_up) {
+        keyboard::set_up();
+        layer_state.keyboard_set_up = true;
+    }
+    return true;
+}
+
 } // namespace pcdialoge
 
 namespace console {
@@ -37,11 +49,13 @@ using namespace pcdialoge;
 // A key with two codes gives them in two calls.
 int getche()
 {
-    if (!keyboard::present())
+    if (!keyboard_present())
         return read_stream_key();
     pc_keys::Codes& pending = layer_state.pending;
-    if (pending.empty())
+    if (pending.empty()) {
+        output_stream.flush(); // all output is out before the wait
         pending.hold(keyboard::read_key());
+    }
     const unsigned char code = pending.take();
     keyboard::echo(code);
     return code;

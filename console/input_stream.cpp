@@ -129,7 +129,7 @@ std::size_t InputStream::unused_bytes_of_the_file() const
     const std::size_t from = keys_past_line_ && pos_ < held_end_ ? held_end_ : pos_;
     const std::size_t left = end_ - from;
     if (encoding_ == Encoding::utf16)
-        return utf16::size_in_utf16(buf_ + from, left) + utf16_.held();
+        return utf16::size_in_utf16(buf_ + from, left) + utf16_.unconverted();
     return left;
 }
 
@@ -308,7 +308,7 @@ bool InputStream::from_terminal()
 // stays for the next extraction.
 unsigned char InputStream::rest_of_typed_character(unsigned char lead)
 {
-    codepage::Utf8 character;
+    utf8::Character character;
     if (!character.start(lead))
         return '?';
     while (!character.complete()) {
@@ -317,7 +317,7 @@ unsigned char InputStream::rest_of_typed_character(unsigned char lead)
             return '?';
         ++pos_;
     }
-    return character.code();
+    return codepage::code_of(character);
 }
 
 bool InputStream::read_character(unsigned char& character)

@@ -183,7 +183,7 @@ bool KeySequences::step_utf8(unsigned char byte)
     if (!utf8_.complete())
         return true;
     // Alt with a character the PC has no scan code for.
-    return finish(state_ == State::escape_utf8 ? unlisted : single(utf8_.code()));
+    return finish(state_ == State::escape_utf8 ? unlisted : single(codepage::code_of(utf8_)));
 }
 
 // The three characters of button and position after ESC [ M, whatever they

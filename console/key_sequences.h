@@ -84,7 +84,7 @@ private:
     unsigned left_ = 0;
     bool mouse_lead_ = false;
     bool pasting_ = false; // between the markers around pasted text
-    codepage::Utf8 utf8_;
+    utf8::Character utf8_;
 };
 
 // The time within which a further byte makes Escape part of a sequence.

@@ -1,5 +1,6 @@
 // Keys from the keyboard of the console the program runs at: what getche
-// asks of the platform when standard input is a terminal or console.
+// asks of the platform when standard input is a terminal or console. All
+// output is out before getche waits for a key.
 #pragma once
 
 #include "console/pc_keys.h"
@@ -8,9 +9,13 @@
 
 namespace pcdialoge::keyboard {
 
-// Tells whether keys come from a keyboard, putting the terminal into key mode
-// at the first call; false when standard input is a pipe or a file.
-bool present();
+// Puts the terminal into key mode; false when standard input is a pipe or a
+// file, and then keys do not come from a keyboard.
+bool enter_key_mode();
+
+// Makes ready, once, at the first key mode, what the keyboard needs: the
+// screen its echo goes to.
+void set_up();
 
 // Waits for the next key. The end of the input ends the program with status 1.
 pc_keys::Key read_key();
@@ -22,8 +27,10 @@ void echo(unsigned char code);
 // complete as it stands, so that no byte of the line joins it.
 void leave_key_mode();
 
-// Reads typed input for cin, in the terminal's line mode: up to n bytes, at
-// most one line; 0 at the end of input.
+// Reads typed input for cin: up to n bytes, at most one line; 0 at the end
+// of input. In the terminal's line mode; but where keys typed in key mode
+// wait, in key mode with the layer's own line editing and echo, so that they
+// are edited as typed into the line and those after it stay unread.
 std::size_t read_line(void* buf, std::size_t n);
 
 // At the end: reads what remains of a key sequence or a paste begun, and

@@ -7,7 +7,8 @@
 namespace pcdialoge {
 
 struct LayerState {
-    pc_keys::Codes pending; // the codes still due from the last key
+    pc_keys::Codes pending;       // the codes still due from the last key
+    bool keyboard_set_up = false; // the keyboard was made ready at the first key mode
 };
 
 extern LayerState layer_state;

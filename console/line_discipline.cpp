@@ -2,19 +2,16 @@
 
 #include "console/codepage.h"
 
-
 namespace pcdialoge {
+
+using utf8::is_continuation;
 
 // The bytes that a UTF-8 character has after its first; 0 for ASCII and for
 // a byte that begins no character (kept as a character of its own).
 static unsigned continuation_of(unsigned char lead)
 {
-    return lead >= 0xf0 && lead < 0xf8 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
-}
-
-static bool is_continuation(unsigned char byte)
-{
-    return (byte & 0xc0) == 0x80;
+    const unsigned length = utf8::length_of(lead);
+    return length > 1 ? length - 1 : 0;
 }
 
 void LineDiscipline::begin(unsigned column)
@@ -40,34 +37,40 @@ LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
         show_character(); // a character cut short, kept as it stands
     continuation_ = 0;
     dropping_ = false;
-    switch (byte) {
-    case '\r':
-    case '\n':
+    if (byte == '\r' || byte == '\n') {
         line_[size_++] = '\n';
         echo_("\r\n", 2);
         begin(0);
         return Outcome::line;
-    case 0x7f:
-    case '\b':
+    }
+    return take_control(byte);
+}
+
+// The editing keys come before the characters, whichever bytes they are.
+LineDiscipline::Outcome LineDiscipline::take_control(unsigned char byte)
+{
+    if (byte == keys_.erase || byte == keys_.other_erase) {
         erase_character();
         return Outcome::more;
-    case 0x15: // Ctrl-U
+    }
+    if (byte == keys_.kill) {
         erase_line();
         return Outcome::more;
-    case 0x04: // Ctrl-D
+    }
+    if (byte == keys_.end)
         return size_ == 0 ? Outcome::end : Outcome::line;
-    case 0x03: // Ctrl-C
+    if (byte == keys_.interrupt) {
         echo_("^C", 2);
         return Outcome::interrupt;
-    case 0x1b:
+    }
+    if (byte == 0x1b) {
         sequence_ = 0x1b;
         return Outcome::more;
-    default:
-        if (byte < 0x20 && byte != '\t')
-            return Outcome::more; // other control keys edit nothing
-        continuation_ = continuation_of(byte);
-        return take_character(byte);
     }
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
+        return Outcome::more; // other control keys edit nothing
+    continuation_ = continuation_of(byte);
+    return take_character(byte);
 }
 
 // The first byte of a character decides whether all of it has room.
@@ -103,11 +106,11 @@ void LineDiscipline::show_character()
         show(line_ + character_, 1, 1);
         return;
     }
-    codepage::Utf8 character;
+    utf8::Character character;
     bool whole = character.start(lead);
     for (std::size_t i = character_ + 1; whole && i < size_; ++i)
         whole = character.take(static_cast<unsigned char>(line_[i]));
-    if (whole && character.complete() && character.code() != '?')
+    if (whole && character.complete() && codepage::code_of(character) != '?')
         show(line_ + character_, size_ - character_, 1);
     else
         show("?", 1, 1);
@@ -127,16 +130,26 @@ unsigned LineDiscipline::tab_columns(unsigned cell) const
     return to_stop < width_ - column ? to_stop : width_ - column;
 }
 
-// The columns the line's last character takes on the screen.
-unsigned LineDiscipline::columns_of_last() const
+// The bytes of the character that starts at line_[at], as take grouped
+// them: a lead byte and the continuation bytes due to it, else one byte.
+std::size_t LineDiscipline::character_size(std::size_t at) const
+{
+    const std::size_t due = at + utf8::length_of(static_cast<unsigned char>(line_[at]));
+    std::size_t end = at + 1;
+    while (end < size_ && end < due && is_continuation(static_cast<unsigned char>(line_[end])))
+        ++end;
+    return end - at;
+}
+
+// The columns the line's last character takes on the screen, and where it starts.
+unsigned LineDiscipline::columns_of_last(std::size_t& start) const
 {
     unsigned cell = start_;
     unsigned last = 0;
-    for (std::size_t i = 0; i < size_; ++i) {
-        if (is_continuation(static_cast<unsigned char>(line_[i])) && i > 0)
-            continue;
+    for (std::size_t i = 0; i < size_; i += character_size(i)) {
         last = line_[i] == '\t' ? tab_columns(cell) : 1;
         cell += last;
+        start = i;
     }
     return last;
 }
@@ -159,10 +172,9 @@ void LineDiscipline::erase_character()
 {
     if (size_ == 0)
         return;
-    const unsigned columns = columns_of_last();
-    while (size_ > 1 && is_continuation(static_cast<unsigned char>(line_[size_ - 1])))
-        --size_;
-    --size_;
+    std::size_t start = 0;
+    const unsigned columns = columns_of_last(start);
+    size_ = start;
     const unsigned row = pending_ ? cell_ / width_ - 1 : cell_ / width_;
     cell_ -= columns;
     if (!pending_ && cell_ / width_ == row) {

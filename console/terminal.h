@@ -1,28 +1,9 @@
-// The terminal's mode while keys are read one at a time, its line mode while
-// a line is read, and its restore.
-//
-// Key mode is entered by a key read and left by a line read; from the first
-// key read on, every end of the program puts the terminal's own settings
-// back. Once they are back (restore), key mode is never entered again: the
-// program is ending.
+// What the end of the program owes the terminal or console it runs at. Each
+// platform's own modes (key mode while keys are read, line mode while a line
+// is read) are its own business: see its terminal.h.
 #pragma once
 
 namespace pcdialoge::terminal {
-
-// Enters key mode on standard input, unless restore came first; false when
-// standard input is no terminal.
-bool enter_key_mode();
-
-// Puts the terminal's own settings (its line mode) back until the next
-// enter_key_mode; nothing when key mode is off.
-void enter_line_mode();
-
-// Tells the signal handlers whether a key read waits now: a handler of the
-// program's that returns then finds key mode put back at once.
-void wait_for_key(bool waiting);
-
-// Puts back the terminal's own settings; safe to call twice, and from a signal handler.
-void restore();
 
 // All that the end of the program owes the terminal: its own settings back
 // and, where the window closes with the program, the last screen held until

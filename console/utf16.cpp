@@ -1,5 +1,7 @@
 #include "console/utf16.h"
 
+#include "console/utf8.h"
+
 namespace pcdialoge::utf16 {
 
 static constexpr std::uint32_t replacement = 0xfffd;
@@ -12,26 +14,6 @@ static bool is_lead(std::uint32_t unit)
 static bool is_trail(std::uint32_t unit)
 {
     return unit >= 0xdc00 && unit <= 0xdfff;
-}
-
-unsigned char* Decoder::put(std::uint32_t c, unsigned char* out)
-{
-    if (c < 0x80) {
-        *out++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<unsigned char>(0xc0 | c >> 6);
-        *out++ = static_cast<unsigned char>(0x80 | (c & 0x3f));
-    } else if (c < 0x10000) {
-        *out++ = static_cast<unsigned char>(0xe0 | c >> 12);
-        *out++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3f));
-        *out++ = static_cast<unsigned char>(0x80 | (c & 0x3f));
-    } else {
-        *out++ = static_cast<unsigned char>(0xf0 | c >> 18);
-        *out++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3f));
-        *out++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3f));
-        *out++ = static_cast<unsigned char>(0x80 | (c & 0x3f));
-    }
-    return out;
 }
 
 std::size_t Decoder::convert(const unsigned char* in, std::size_t n, unsigned char* out)
@@ -57,15 +39,15 @@ std::size_t Decoder::convert(const unsigned char* in, std::size_t n, unsigned ch
             const std::uint32_t lead = lead_;
             lead_ = 0;
             if (is_trail(unit)) {
-                out = put(0x10000 + ((lead - 0xd800) << 10) + (unit - 0xdc00), out);
+                out += utf8::encode(0x10000 + ((lead - 0xd800) << 10) + (unit - 0xdc00), out);
                 continue;
             }
-            out = put(replacement, out); // a lead without its trail
+            out += utf8::encode(replacement, out); // a lead without its trail
         }
         if (is_lead(unit))
             lead_ = static_cast<std::uint16_t>(unit);
         else
-            out = put(is_trail(unit) ? replacement : unit, out);
+            out += utf8::encode(is_trail(unit) ? replacement : unit, out);
     }
     return static_cast<std::size_t>(out - start);
 }
@@ -75,8 +57,8 @@ std::size_t size_in_utf16(const unsigned char* p, std::size_t n)
     std::size_t units = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = p[i];
-        if ((c & 0xc0) != 0x80) // a character's first byte
-            units += c >= 0xf0 ? 2 : 1;
+        if (!utf8::is_continuation(c)) // a character's first byte
+            units += utf8::length_of(c) == 4 ? 2 : 1;
     }
     return 2 * units;
 }

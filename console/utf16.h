@@ -18,11 +18,9 @@ public:
     std::size_t convert(const unsigned char* in, std::size_t n, unsigned char* out);
 
     // The bytes taken but not yet converted: an odd byte, a lead surrogate.
-    std::size_t held() const { return (has_odd_ ? 1 : 0) + (lead_ != 0 ? 2 : 0); }
+    std::size_t unconverted() const { return (has_odd_ ? 1 : 0) + (lead_ != 0 ? 2 : 0); }
 
 private:
-    unsigned char* put(std::uint32_t code_point, unsigned char* out);
-
     bool big_endian_;
     bool has_odd_ = false;
     unsigned char odd_ = 0;

@@ -3,7 +3,7 @@
 // as many keys as its repeat count says; a character gives itself, as its
 // code page 437 code; a key with two codes gives 0 first.
 #include "console/codepage.h"
-#include "console/key_events.h"
+#include "console/windows/key_events.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The number reader against a second, plain model of the reading rules.
 //
-// InputStream: one byte for the size of the reads, four bytes naming up to sixteen
+// The fuzzer's input: one byte for the size of the reads, four bytes naming up to sixteen
 // extractions (Whole number, Long whole number, Character, one raw byte), and
 // the stream itself. Each extraction's outcome (success, value) and where it
 // left the stream must be those of the model, which collects the digits as a

@@ -1,14 +1,18 @@
 // Keys from a POSIX terminal: its bytes read one at a time and decoded, and
-// the echo written to the terminal itself.
+// the echo written to the terminal itself; and lines, in the terminal's own
+// line mode, or edited by the layer in key mode where keys typed ahead wait.
 #include "console/keyboard.h"
 
 #include "console/echo.h"
 #include "console/ending.h"
+#include "console/key_loop.h"
+#include "console/line_discipline.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 #include "console/output_stream.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -29,7 +33,7 @@ static int echo_target()
     return sys::open_for_writing(STDIN_FILENO);
 }
 
-static void set_up()
+void set_up()
 {
     const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
     state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
@@ -37,19 +41,15 @@ static void set_up()
     state.echo.shares_output = state.echo.fd >= 0 && sys::same_terminal(STDOUT_FILENO, state.echo.fd);
 }
 
-bool present()
+bool enter_key_mode()
 {
-    const bool first = !state.terminal.looked;
-    const bool at_terminal = terminal::enter_key_mode();
-    if (first && at_terminal)
-        set_up();
-    return at_terminal;
+    return terminal::enter_key_mode();
 }
 
-// Bytes that came with a line come first; then one byte from the terminal,
-// so that keys typed ahead stay there for whoever reads after this program;
-// -1 at the end of input.
-static int read_byte()
+// Bytes that came with a line come first, without a wait; then one byte from
+// the terminal, so that keys typed ahead stay there for whoever reads after
+// this program.
+static int read_byte(int timeout_ms)
 {
     TypedAhead& ahead = state.typed_ahead;
     if (ahead.from < ahead.to) {
@@ -58,36 +58,16 @@ static int read_byte()
             ahead.from = ahead.to = 0;
         return byte;
     }
-    output_stream.flush(); // all output is out before the wait
+    if (timeout_ms != no_timeout && !sys::wait_readable(STDIN_FILENO, timeout_ms))
+        return no_byte_in_time;
     unsigned char byte = 0;
-    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
-}
-
-// Tells whether bytes that came with a line wait to be read: no wait for them.
-static bool typed_ahead_waits()
-{
-    return state.typed_ahead.from < state.typed_ahead.to;
+    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : end_of_input;
 }
 
 pc_keys::Key read_key()
 {
-    KeySequences& keys = state.keys;
-    pc_keys::Key key = {};
     terminal::wait_for_key(true);
-    while (!keys.take(key)) {
-        // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        if (keys.in_key() && !typed_ahead_waits() && !sys::wait_readable(STDIN_FILENO, keys.patience_ms())) {
-            keys.pause();
-            continue;
-        }
-        const int byte = read_byte();
-        if (byte >= 0)
-            keys.feed(static_cast<unsigned char>(byte));
-        else if (keys.in_key())
-            keys.pause(); // the end completes the key begun, as a pause would
-        else
-            end_for_want_of_input();
-    }
+    const pc_keys::Key key = read_key_from(state.keys, read_byte);
     terminal::wait_for_key(false);
     return key;
 }
@@ -100,8 +80,8 @@ void drain()
     pc_keys::Key dropped = {};
     while (keys.take(dropped)) {
     }
-    while (keys.unfinished() && (typed_ahead_waits() || sys::wait_readable(STDIN_FILENO, sequence_timeout_ms))) {
-        const int byte = read_byte();
+    while (keys.unfinished()) {
+        const int byte = read_byte(sequence_timeout_ms);
         if (byte < 0)
             return;
         keys.feed(static_cast<unsigned char>(byte));
@@ -110,10 +90,16 @@ void drain()
     }
 }
 
-void leave_key_mode()
+// A key begun is complete as it stands, so that no byte of a line joins it.
+static void complete_key_begun()
 {
     while (state.keys.in_key())
         state.keys.pause();
+}
+
+void leave_key_mode()
+{
+    complete_key_begun();
     terminal::enter_line_mode();
 }
 
@@ -133,7 +119,8 @@ static void end_as_enter(unsigned char& line_end)
 
 // The bytes up to the first line end, or all; the rest is kept for the key
 // reads. A line typed in line mode is one read; a longer read holds keys
-// typed ahead in key mode, which the terminal hands over unedited with it.
+// typed ahead in key mode that came in the moment the line mode was put on,
+// which the terminal hands over unedited with it.
 static std::size_t keep_what_follows_the_line(unsigned char* bytes, std::size_t got)
 {
     std::size_t line = 0;
@@ -149,39 +136,100 @@ static std::size_t keep_what_follows_the_line(unsigned char* bytes, std::size_t 
     return line + 1;
 }
 
-// Bytes kept from before come first, up to their first line end.
-static std::size_t take_typed_ahead(unsigned char* bytes, std::size_t n)
+static std::size_t read_in_line_mode(unsigned char* bytes, std::size_t n)
 {
-    TypedAhead& ahead = state.typed_ahead;
-    std::size_t taken = 0;
-    while (taken < n && ahead.from < ahead.to) {
-        bytes[taken] = ahead.bytes[ahead.from++];
-        if (ends_line(bytes[taken])) {
-            end_as_enter(bytes[taken++]);
-            break;
-        }
-        ++taken;
-    }
-    if (ahead.from == ahead.to)
-        ahead.from = ahead.to = 0;
-    return taken;
-}
-
-std::size_t read_line(void* buf, std::size_t n)
-{
-    leave_key_mode();
-    unsigned char* const bytes = static_cast<unsigned char*>(buf);
-    if (const std::size_t taken = take_typed_ahead(bytes, n))
-        return taken;
+    terminal::enter_line_mode();
     // No more than a terminal holds, so that all after the line has room.
     const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
-    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, buf, most));
+    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, bytes, most));
     // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
     if (got > 0 && bytes[got - 1] == '\n')
         output_stream.set_column(0);
     if (got > 0)
         end_as_enter(bytes[got - 1]);
     return got;
+}
+
+// ---- a line typed ahead in key mode -----------------------------------------
+
+// Keys typed in key mode wait: kept here, or at the terminal while key mode is on.
+static bool keys_wait()
+{
+    const TypedAhead& ahead = state.typed_ahead;
+    return ahead.from < ahead.to || (state.terminal.active && sys::wait_readable(STDIN_FILENO, 0));
+}
+
+static int editing_key(cc_t key)
+{
+    return key != _POSIX_VDISABLE ? key : LineDiscipline::none;
+}
+
+static LineDiscipline::Keys editing_keys()
+{
+    const cc_t* keys = state.terminal.own_settings.c_cc;
+    return {editing_key(keys[VERASE]), LineDiscipline::none, editing_key(keys[VKILL]), editing_key(keys[VEOF]),
+            editing_key(keys[VINTR])};
+}
+
+static void echo_line(const char* bytes, std::size_t n)
+{
+    if (state.echo.fd >= 0)
+        sys::write_all(state.echo.fd, bytes, n);
+}
+
+// The terminal's width is not asked for: as in the terminal's own line mode,
+// an erase steps back with a backspace, and a line that wraps is the
+// terminal's to show.
+constexpr unsigned unbounded_width = 1u << 30;
+
+// The interrupt key ends the program as the terminal's own would: by SIGINT
+// to the foreground group, which is this program's while it reads, the
+// terminal restored; a handler of the program's own that returns finds the
+// line begun anew.
+static void interrupt(LineDiscipline& line)
+{
+    sys::signal_group(SIGINT);
+    const unsigned after_echo = line.column() + 2; // past the ^C
+    line.forget();
+    line.begin(after_echo);
+}
+
+// Reads the line in key mode with the layer's own editing and echo, byte by
+// byte, so that the keys after the line's end stay unread at the terminal
+// for the next key read, or for the shell after the program.
+static std::size_t read_in_key_mode(unsigned char* bytes, std::size_t n)
+{
+    terminal::enter_key_mode();
+    LineDiscipline line(echo_line, unbounded_width, editing_keys());
+    line.begin(state.echo.shares_output ? output_stream.column() : 0);
+    terminal::wait_for_key(true);
+    LineDiscipline::Outcome outcome = LineDiscipline::Outcome::more;
+    while (outcome == LineDiscipline::Outcome::more) {
+        // Within a sequence begun, a pause decides: Escape alone, dropped.
+        const int byte = read_byte(line.in_sequence() ? sequence_timeout_ms : no_timeout);
+        if (byte == no_byte_in_time) {
+            line.pause();
+            continue;
+        }
+        outcome = byte < 0 ? LineDiscipline::Outcome::end : line.take(static_cast<unsigned char>(byte));
+        if (outcome == LineDiscipline::Outcome::interrupt) {
+            interrupt(line);
+            outcome = LineDiscipline::Outcome::more;
+        }
+    }
+    terminal::wait_for_key(false);
+    if (state.echo.shares_output)
+        output_stream.set_column(line.column());
+    const std::size_t got = line.size() < n ? line.size() : n;
+    std::memcpy(bytes, line.line(), got);
+    return got;
+}
+
+std::size_t read_line(void* buf, std::size_t n)
+{
+    complete_key_begun();
+    unsigned char* const bytes = static_cast<unsigned char*>(buf);
+    return keys_wait() ? read_in_key_mode(bytes, n) : read_in_line_mode(bytes, n);
 }
 
 void echo(unsigned char code)

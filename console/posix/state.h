@@ -34,9 +34,9 @@ struct EchoState {
     bool shares_output = false;    // cout writes to the same terminal, whose column it keeps
 };
 
-// Keys typed ahead in key mode reach the terminal's line mode as one piece
-// with the line before them; what follows the line's end is kept here for
-// the key reads after it (at most what a terminal holds).
+// Keys typed in key mode that reach the terminal just as its line mode goes
+// on come as one piece with the line before them; what follows the line's
+// end is kept here for the reads after it (at most what a terminal holds).
 struct TypedAhead {
     unsigned char bytes[4096] = {};
     std::size_t from = 0;

@@ -26,6 +26,7 @@ Calls calls = {
     .ttyname_r = ::ttyname_r,
     .close = ::close,
     .lseek = ::lseek,
+    .kill = ::kill,
 };
 
 // The EINTR policy: a call that a caught signal interrupted is made again.
@@ -194,6 +195,11 @@ void unblock(int sig)
 void raise(int sig)
 {
     calls.raise(sig);
+}
+
+void signal_group(int sig)
+{
+    calls.kill(0, sig);
 }
 
 } // namespace pcdialoge::sys

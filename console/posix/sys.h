@@ -38,6 +38,7 @@ struct Calls {
     int (*ttyname_r)(int fd, char* name, std::size_t size);
     int (*close)(int fd);
     off_t (*lseek)(int fd, off_t offset, int whence);
+    int (*kill)(pid_t pid, int sig);
 };
 
 extern Calls calls;
@@ -80,5 +81,9 @@ void unblock(int sig);
 
 // Sends sig to this process.
 void raise(int sig);
+
+// Sends sig to every process of this process's group, as a terminal's
+// interrupt key does to its foreground group.
+void signal_group(int sig);
 
 } // namespace pcdialoge::sys

@@ -1,7 +1,8 @@
 // Key mode on a POSIX terminal: no line editing, no echo by the system, no
 // signal or flow-control keys and no CR to LF mapping; output processing
 // stays as it was. A line read puts the terminal's own settings back (its
-// line mode, with its echo and editing) until the next key read. Every way
+// line mode, with its echo and editing) until the next key read, unless keys
+// typed in key mode wait: that line is the layer's to edit, in key mode. Every way
 // out of the program puts the terminal's own settings back: return from
 // main, exit, the end of input, and death by any signal whose default action
 // ends the process (the program then dies by that same signal). A signal the
@@ -13,7 +14,7 @@
 // and builds key mode from them. A program in a background job never touches
 // the terminal's settings: a change there would stop it. Keys typed ahead
 // are never discarded: every change is made at once, without a flush.
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
@@ -21,11 +22,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace pcdialoge {
-
-State state;
-
-namespace terminal {
+namespace pcdialoge::terminal {
 
 static bool in_foreground()
 {
@@ -276,6 +273,4 @@ bool enter_key_mode()
     return state.terminal.at_terminal;
 }
 
-} // namespace terminal
-
-} // namespace pcdialoge
+} // namespace pcdialoge::terminal

@@ -5,32 +5,26 @@
 
 #include "console/echo.h"
 #include "console/output_stream.h"
+#include "console/key_loop.h"
 #include "console/sys.h"
-#include "console/terminal.h"
 #include "console/web/page.h"
 #include "console/web/state.h"
 
 namespace pcdialoge::keyboard {
 
-bool present()
+// The page's terminal has no modes: its keys are always there.
+bool enter_key_mode()
 {
-    return terminal::enter_key_mode();
+    return true;
+}
+
+void set_up()
+{
 }
 
 pc_keys::Key read_key()
 {
-    output_stream.flush(); // all output is out before the wait
-    KeySequences& keys = state.keys;
-    pc_keys::Key key = {};
-    while (!keys.take(key)) {
-        // Within a key begun, a pause decides: Escape alone, or a sequence cut short.
-        const int byte = page::read_byte(keys.in_key() ? keys.patience_ms() : -1);
-        if (byte >= 0)
-            keys.feed(static_cast<unsigned char>(byte));
-        else
-            keys.pause();
-    }
-    return key;
+    return read_key_from(state.keys, page::read_byte);
 }
 
 // The page's lines go through the layer's own line discipline, never through

@@ -4,25 +4,24 @@
 
 #include "console/codepage.h"
 #include "console/ending.h"
-#include "console/output_stream.h"
-#include "console/terminal.h"
-#include "console/key_events.h"
+#include "console/windows/terminal.h"
+#include "console/windows/key_events.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 
 
 namespace pcdialoge::keyboard {
 
-bool present()
+bool enter_key_mode()
 {
-    const bool first = !state.console.looked;
-    const bool at_console = terminal::enter_key_mode();
-    if (first && at_console) {
-        // The screen itself, wherever standard output goes.
-        state.screen = sys::calls.create_file(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    }
-    return at_console;
+    return terminal::enter_key_mode();
+}
+
+// The echo goes to the screen itself, wherever standard output goes.
+void set_up()
+{
+    state.screen = sys::calls.create_file(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
 static windows::KeyEvent event_of(const KEY_EVENT_RECORD& record)
@@ -39,7 +38,6 @@ pc_keys::Key read_key()
         --state.repeats_due;
         return state.repeated;
     }
-    output_stream.flush(); // all output is out before the wait
     for (;;) {
         INPUT_RECORD record = {};
         DWORD got = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/pc_keys.h"
+#include "console/utf16.h"
 
 #include <windows.h>
 
@@ -19,9 +20,10 @@ struct ConsoleState {
 
 // Text on its way between UTF-8 and the console's UTF-16.
 struct TextState {
-    bool at_line_start = true; // of console input: where Ctrl-Z is the end
-    char held[4] = {};         // of console output: a character cut between two writes
-    unsigned held_count = 0;
+    bool at_line_start = true;               // of console input: where Ctrl-Z is the end
+    utf16::Decoder input = utf16::Decoder(); // of console input: a pair cut between two reads waits in it
+    char cut[4] = {};                        // of console output: a character cut between two writes
+    unsigned cut_count = 0;
 };
 
 // A standard descriptor's handle and whether it is a console, asked once.

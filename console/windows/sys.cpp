@@ -1,7 +1,8 @@
 #include "console/windows/sys.h"
 
-#include "console/terminal.h"
+#include "console/utf8.h"
 #include "console/windows/state.h"
+#include "console/windows/terminal.h"
 
 namespace pcdialoge::sys {
 
@@ -19,7 +20,6 @@ Calls calls = {
     .set_ctrl_handler = ::SetConsoleCtrlHandler,
     .create_file = ::CreateFileW,
     .get_last_error = ::GetLastError,
-    .exit_process = ::ExitProcess,
     .get_file_type = ::GetFileType,
     .set_file_pointer = ::SetFilePointerEx,
     .get_console_process_list = ::GetConsoleProcessList,
@@ -64,21 +64,27 @@ bool is_terminal(int fd)
 // ---- reading ------------------------------------------------------------------
 
 // A console line arrives in UTF-16 and goes on in UTF-8, as a Linux terminal
-// sends it. Ctrl-Z at the start of a line is the console's end of input.
+// sends it, through the decoder that UTF-16 files go through. Ctrl-Z at the
+// start of a line is the console's end of input.
 static std::size_t read_console(HANDLE console, char* buf, std::size_t n)
 {
     bool& at_line_start = state.text.at_line_start;
     wchar_t wide[4096];
-    const DWORD most = static_cast<DWORD>(n / 3 < 4096 ? n / 3 : 4096);
-    DWORD got = 0;
-    if (!calls.read_console(console, wide, most, &got, nullptr) || got == 0)
-        return 0;
-    if (at_line_start && wide[0] == 0x1a)
-        return 0;
-    at_line_start = wide[got - 1] == L'\n';
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(got), buf, static_cast<int>(n),
-                                          nullptr, nullptr);
-    return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+    // A unit gives at most 3 bytes, and a lead surrogate waiting from the last read 3 more.
+    const std::size_t room = n > 6 ? (n - 6) / 3 : 0;
+    const DWORD most = static_cast<DWORD>(room < 4096 ? room : 4096);
+    for (;;) {
+        DWORD got = 0;
+        if (!calls.read_console(console, wide, most, &got, nullptr) || got == 0)
+            return 0;
+        if (at_line_start && wide[0] == 0x1a)
+            return 0;
+        at_line_start = wide[got - 1] == L'\n';
+        const std::size_t bytes = state.text.input.convert(reinterpret_cast<const unsigned char*>(wide),
+                                                           2 * std::size_t{got}, reinterpret_cast<unsigned char*>(buf));
+        if (bytes > 0)
+            return bytes; // else a lead surrogate alone came, and waits for its trail
+    }
 }
 
 std::size_t read(int fd, void* buf, std::size_t n)
@@ -110,14 +116,13 @@ static std::size_t whole_characters(const char* p, std::size_t n)
 {
     std::size_t start = n;
     unsigned continuation = 0;
-    while (start > 0 && continuation < 3 && (static_cast<unsigned char>(p[start - 1]) & 0xc0) == 0x80) {
+    while (start > 0 && continuation < 3 && utf8::is_continuation(static_cast<unsigned char>(p[start - 1]))) {
         --start;
         ++continuation;
     }
     if (start == 0)
         return n;
-    const unsigned char lead = static_cast<unsigned char>(p[start - 1]);
-    const unsigned length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+    const unsigned length = utf8::length_of(static_cast<unsigned char>(p[start - 1]));
     return length > continuation + 1 ? start - 1 : n;
 }
 
@@ -125,21 +130,21 @@ static std::size_t whole_characters(const char* p, std::size_t n)
 // page; a character cut between two writes waits for its other bytes.
 static void write_console(HANDLE console, const char* p, std::size_t n)
 {
-    char* const held = state.text.held;
-    unsigned& held_count = state.text.held_count;
+    char* const cut = state.text.cut;
+    unsigned& cut_count = state.text.cut_count;
     char text[8192 + 4];
     wchar_t wide[8192 + 4];
     while (n > 0) {
         std::size_t take = n < 8192 ? n : 8192;
-        for (unsigned i = 0; i < held_count; ++i)
-            text[i] = held[i];
+        for (unsigned i = 0; i < cut_count; ++i)
+            text[i] = cut[i];
         for (std::size_t i = 0; i < take; ++i)
-            text[held_count + i] = p[i];
-        const std::size_t all = held_count + take;
+            text[cut_count + i] = p[i];
+        const std::size_t all = cut_count + take;
         const std::size_t whole = whole_characters(text, all);
-        held_count = static_cast<unsigned>(all - whole);
-        for (unsigned i = 0; i < held_count; ++i)
-            held[i] = text[whole + i];
+        cut_count = static_cast<unsigned>(all - whole);
+        for (unsigned i = 0; i < cut_count; ++i)
+            cut[i] = text[whole + i];
         p += take;
         n -= take;
         const int count = MultiByteToWideChar(CP_UTF8, 0, text, static_cast<int>(whole), wide, 8192 + 4);
@@ -157,9 +162,7 @@ static void write_console(HANDLE console, const char* p, std::size_t n)
 [[noreturn]] static void reader_gone()
 {
     terminal::restore();
-    calls.exit_process(reader_gone_status);
-    for (;;) {
-    }
+    ::ExitProcess(reader_gone_status);
 }
 
 void write_all(int fd, const void* buf, std::size_t n)

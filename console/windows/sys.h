@@ -23,7 +23,6 @@ struct Calls {
     HANDLE(WINAPI* create_file)(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                 DWORD disposition, DWORD flags, HANDLE model);
     DWORD(WINAPI* get_last_error)();
-    VOID(WINAPI* exit_process)(UINT status);
     DWORD(WINAPI* get_file_type)(HANDLE file);
     BOOL(WINAPI* set_file_pointer)(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER position, DWORD method);
     DWORD(WINAPI* get_console_process_list)(LPDWORD processes, DWORD count);

@@ -5,17 +5,13 @@
 // Every end puts the console's own modes back: return from main, exit, the
 // end of input, Ctrl-Break and the console window being closed. Started from
 // Explorer, the window stays after the end until a key is pressed.
-#include "console/terminal.h"
+#include "console/windows/terminal.h"
 
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
 #include "console/windows/window.h"
 
-namespace pcdialoge {
-
-State state;
-
-namespace terminal {
+namespace pcdialoge::terminal {
 
 void restore()
 {
@@ -71,10 +67,4 @@ void enter_line_mode()
         sys::calls.set_console_mode(state.console.input, state.console.own_mode);
 }
 
-void wait_for_key(bool)
-{
-}
-
-} // namespace terminal
-
-} // namespace pcdialoge
+} // namespace pcdialoge::terminal

@@ -7,12 +7,7 @@ import time
 import unittest
 
 from dialogue import ON_WINDOWS, PROGRAMS, READER_GONE_STATUS, command, expected, run
-
-SESSIONS = {
-    "compass": b"nxwo\x1bs\r", "dragons": b"wwwwwwno\r", "treasure": b"wwwws\ro",
-    "limit": b"  150\n", "limitecho": b"\n0x7fff\n", "limitboth": b"-12\n", "platters": b"+45 33\n",
-    "quotient": b"7\n2\nj\n5\n0\n-7\n2\nn\n", "shades": b"x",
-}
+from sessions import SESSIONS
 
 
 class EndOfInput(unittest.TestCase):

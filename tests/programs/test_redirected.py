@@ -7,12 +7,7 @@ import tempfile
 import unittest
 
 from dialogue import PROGRAMS, command, expected, run
-
-SESSIONS = {
-    "compass": b"nxwo\x1bs\r", "dragons": b"wwwwwwno\r", "treasure": b"wwws",
-    "limit": b"  150\n", "limitecho": b"\n0x7fff\n", "limitboth": b"-12\n", "platters": b"+45 33\n",
-    "quotient": b"7\n2\n\xc3\xbc\n5\n0\n-7\n2\nn\n", "shades": b"x",
-}
+from sessions import SESSIONS
 
 
 def utf16(given, byte_order):

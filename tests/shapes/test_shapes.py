@@ -2,6 +2,7 @@
 tmux and through pipes: a key and a line in one program, a child process,
 the program's own signal handlers, a fault in key mode, output after main."""
 import os
+import select
 import shlex
 import signal
 import subprocess
@@ -60,6 +61,40 @@ class AtAPty(unittest.TestCase):
                 self.assertIn(b"Gelesen 49 und 25" + NEW_LINE, shown)
                 self.assertIn(b"Taste 120" + NEW_LINE, shown)
                 self.assertEqual(session.settings(), session.before)
+
+    def test_a_line_typed_ahead_in_key_mode_is_echoed_and_edited_as_typed_into_the_line(self):
+        # In one burst with the menu key, while the program is in key mode.
+        # The echo's CR LF gets the CR of the terminal's output processing, as cout's does.
+        cases = [("erase", b"a25\x7f1\r", b"Zahl: 25\b \b1" + NEW_LINE, b"97 und 21"),
+                 ("a sign, Enter as LF", b"a+12\n", b"Zahl: +12" + NEW_LINE, b"97 und 12"),
+                 ("kill", b"b99\x157\r", b"Zahl: 99\b \b\b \b7" + NEW_LINE, b"98 und 7")]
+        for what, burst, echo, read in cases:
+            with self.subTest(what):
+                session = self.start("menu")
+                session.type(burst + b"x")
+                self.assertEqual(session.report(), "exit 0")
+                shown = session.drain(0.1)
+                self.assertIn(echo, shown)
+                self.assertIn(b"Gelesen " + read + NEW_LINE, shown)
+                self.assertIn(b"Taste: x" + NEW_LINE + b"Taste 120", shown)
+                self.assertEqual(session.settings(), session.before)
+
+    def test_keys_typed_ahead_beyond_the_last_line_stay_at_the_terminal(self):
+        session = self.start("greeting")
+        session.type(b"xAnna\recho LEFT\r")
+        self.assertEqual(session.report(), "exit 0")
+        self.assertIn(b"Name? Anna" + NEW_LINE + b"Hallo Anna!", session.drain(0.1))
+        self.assertEqual(session.settings(), session.before)
+        ready, _, _ = select.select([session.slave], [], [], 1.0)
+        self.assertTrue(ready, "nothing left at the terminal")
+        self.assertEqual(os.read(session.slave, 100), b"echo LEFT\r")
+
+    def test_the_interrupt_key_typed_ahead_of_a_line_ends_the_program_as_the_terminals_own(self):
+        session = self.start("menu")
+        session.type(b"a12\x039\r")
+        self.assertEqual(session.report(), "signal %d" % signal.SIGINT)
+        self.assertIn(b"Zahl: 12^C", session.drain(0.1))
+        self.assertEqual(session.settings(), session.before)
 
     def test_a_child_finds_the_terminal_as_the_program_found_it(self):
         session = self.start("child")
@@ -124,6 +159,55 @@ class OnTheScreen(unittest.TestCase):
         screen.type("x")
         screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
         self.assertEqual(screen.lines()[:5], ["Wahl: 1", "Zahl: 21", "Gelesen 49 und 21", "Taste: x", "Taste 120"])
+
+
+    def test_a_line_typed_ahead_in_one_burst_with_the_key_shows_as_it_reads(self):
+        cases = [("erase", ["a", "2", "5", "BSpace", "1", "Enter"], "Zahl: 21", "Gelesen 97 und 21"),
+                 ("a sign", ["a", "+", "1", "2", "Enter"], "Zahl: +12", "Gelesen 97 und 12")]
+        for what, keys, line, read in cases:
+            with self.subTest(what):
+                screen = Screen(None, line="%s; exec sleep 600" % shlex.quote(shape("menu")))
+                self.addCleanup(screen.close)
+                screen.wait_for_key_mode()
+                screen.press(*keys)  # one burst
+                screen.wait(lambda: "Taste:" in screen.text(), "the key's question")
+                screen.type("x")
+                screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
+                self.assertEqual(screen.lines()[:5], ["Wahl: a", line, read, "Taste: x", "Taste 120"])
+
+    def test_keys_typed_ahead_beyond_the_last_line_are_the_shells(self):
+        shell = "env -i TERM=xterm PS1='$ ' bash --norc --noprofile -i"
+        screen = Screen(None, line="%s; exec %s" % (shlex.quote(shape("greeting")), shell))
+        self.addCleanup(screen.close)
+        screen.wait_for_key_mode()
+        screen.press("x", "A", "n", "n", "a", "Enter", *"echo", "Space", *"LEFT", "Enter")
+        screen.wait(lambda: "LEFT" in screen.lines()[3:], "the shell's echo")
+        self.assertEqual(screen.lines()[:4], ["Taste: x", "Name? Anna", "Hallo Anna!", "$ echo LEFT"])
+        self.assertEqual(screen.lines()[4], "LEFT")
+
+    def test_the_interrupt_key_typed_ahead_ends_as_the_terminals_own_with_status_130(self):
+        # The terminal's own interrupt reaches the whole foreground group: the
+        # shell that reports the status must outlive it.
+        screens = []
+        for typed_ahead in (True, False):
+            with self.subTest(typed_ahead=typed_ahead):
+                line = "trap : INT; %s; echo status $?; exec sleep 600" % shlex.quote(shape("menu"))
+                screen = Screen(None, line=line)
+                self.addCleanup(screen.close)
+                screen.wait_for_key_mode()
+                if typed_ahead:
+                    screen.press("a", "1", "2", "C-c")
+                else:
+                    own = screen.fresh_terminal_settings()
+                    screen.press("a")
+                    screen.wait(lambda: screen.terminal_settings() == own, "the terminal's own line mode")
+                    screen.press("1", "2")
+                    screen.wait(lambda: "Zahl: 12" in screen.text(), "the terminal's echo")
+                    screen.press("C-c")
+                screen.wait(lambda: "status" in screen.text(), "the end")
+                screens.append(screen.lines()[:3])
+        self.assertEqual(screens[0], ["Wahl: a", "Zahl: 12^Cstatus 130", ""])
+        self.assertEqual(screens[0], screens[1])
 
 
 class ThroughAPipe(unittest.TestCase):

@@ -2,11 +2,11 @@
 // fresh start of the layer for every test.
 #pragma once
 
-#include "console/fresh_start.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
+#include "installed_fake.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fake {
@@ -62,12 +63,14 @@ struct System {
     termios settings = {};
     int settings_changes = 0;
     std::vector<termios> settings_at_read; // the terminal's settings at each read
+    std::vector<std::string> output_at_read; // what standard output had got by each read
     int raise_at_read = 0;          // a signal that arrives while the next read waits
     const termios* set_while_stopped = nullptr; // a stop by SIGTSTP then gets these settings and a continue
     std::size_t largest_read = 0;
     struct sigaction actions[NSIG] = {}; // all at SIG_DFL
     bool handling[NSIG] = {};
     std::vector<DefaultAction> default_actions;
+    std::vector<std::pair<pid_t, int>> group_signals; // kill's process and signal
 };
 
 inline System* current = nullptr;
@@ -101,6 +104,7 @@ inline ssize_t read(int, void* buf, std::size_t n)
         fake::raise(sig);
     }
     current->settings_at_read.push_back(current->settings);
+    current->output_at_read.push_back(current->written[1]);
     if (n > current->largest_read)
         current->largest_read = n;
     while (!current->chunks.empty() && current->chunks.front().empty())
@@ -345,47 +349,39 @@ inline int raise(int sig)
     return 0;
 }
 
-// Points the seam at a System for as long as it lives, and starts the layer afresh.
-class Installed {
-public:
-    explicit Installed(System& system) : saved_(pcdialoge::sys::calls)
-    {
-        current = &system;
-        pcdialoge::sys::calls = {
-            .read = fake::read,
-            .write = fake::write,
-            .poll = fake::poll,
-            .isatty = fake::isatty,
-            .tcgetattr = fake::tcgetattr,
-            .tcsetattr = fake::tcsetattr,
-            .fcntl = fake::fcntl,
-            .fstat = fake::fstat,
-            .open = fake::open,
-            .sigaction = fake::sigaction,
-            .sigprocmask = fake::sigprocmask,
-            .raise = fake::raise,
-            .tcgetpgrp = fake::tcgetpgrp,
-            .getpgrp = fake::getpgrp,
-            .tcgetsid = fake::tcgetsid,
-            .getsid = fake::getsid,
-            .ttyname_r = fake::ttyname_r,
-            .close = fake::close,
-            .lseek = fake::lseek,
-        };
-        pcdialoge::fresh_start();
-    }
-    ~Installed()
-    {
-        pcdialoge::fresh_start();
-        pcdialoge::sys::calls = saved_;
-        current = nullptr;
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
+// A signal to this process's group reaches this process; the others are recorded.
+inline int kill(pid_t pid, int sig)
+{
+    current->group_signals.push_back({pid, sig});
+    return fake::raise(sig);
+}
 
-private:
-    pcdialoge::sys::Calls saved_;
+// The fake's calls, in the seam's table.
+inline const pcdialoge::sys::Calls calls = {
+    .read = fake::read,
+    .write = fake::write,
+    .poll = fake::poll,
+    .isatty = fake::isatty,
+    .tcgetattr = fake::tcgetattr,
+    .tcsetattr = fake::tcsetattr,
+    .fcntl = fake::fcntl,
+    .fstat = fake::fstat,
+    .open = fake::open,
+    .sigaction = fake::sigaction,
+    .sigprocmask = fake::sigprocmask,
+    .raise = fake::raise,
+    .tcgetpgrp = fake::tcgetpgrp,
+    .getpgrp = fake::getpgrp,
+    .tcgetsid = fake::tcgetsid,
+    .getsid = fake::getsid,
+    .ttyname_r = fake::ttyname_r,
+    .close = fake::close,
+    .lseek = fake::lseek,
+    .kill = fake::kill,
 };
+
+// Points the seam at the fake for as long as it lives, and starts the layer afresh.
+using Installed = InstalledFake<System, current, calls>;
 
 // A stream of its own, over a buffer of its own.
 struct OwnInput {

@@ -1,7 +1,7 @@
 // getche at a terminal: key mode, decoding with pauses, the echo beside cout.
 #include "console/console.h"
 #include "console/output_stream.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,23 @@ TEST_F(GetcheAtATerminal, EntersKeyModeAndRestoresTheSettingsExactly)
     EXPECT_EQ(system_.settings.c_iflag, before.c_iflag);
     EXPECT_EQ(system_.settings.c_cc[VMIN], 0);
     EXPECT_EQ(system_.largest_read, 1u); // keys typed ahead stay in the terminal
+}
+
+// Output into a pipe is held, and must be out before the program waits for
+// a key; a key's second code is no wait.
+TEST_F(GetcheAtATerminal, OutputHeldForAPipeIsOutBeforeAKeyIsWaitedFor)
+{
+    system_.terminal[1] = false;
+    system_.chunks = {"n", "\x1b[A"};
+    console::cout << "Wohin? ";
+    EXPECT_EQ(key(), 'n');
+    console::cout << "Und? ";
+    EXPECT_EQ(key(), 0);
+    console::cout << "Weiter";
+    EXPECT_EQ(key(), 72);
+    // A byte a read: the cursor key's three all come after "Und? ".
+    EXPECT_EQ(system_.output_at_read,
+              (std::vector<std::string>{"Wohin? ", "Wohin? Und? ", "Wohin? Und? ", "Wohin? Und? "}));
 }
 
 TEST_F(GetcheAtATerminal, ACursorKeyIsZeroThenItsScanCodeEchoedAsGlyphs)
@@ -343,7 +360,7 @@ TEST(EchoTerminal, TheEchoReachesTheTerminalTheKeysComeFrom)
     }
 }
 
-TEST(EchoTerminal, TheControlingTerminalAsDevTtyAndByItsOwnNameSharesOutputsColumn)
+TEST(EchoTerminal, TheControllingTerminalAsDevTtyAndByItsOwnNameSharesOutputsColumn)
 {
     // compass < /dev/tty: output and echo on one screen, so Backspace goes back.
     AtATerminal t;

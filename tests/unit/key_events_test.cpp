@@ -1,5 +1,5 @@
 // The Windows console's key events as the old PC's keys.
-#include "console/key_events.h"
+#include "console/windows/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 namespace {
 
 using pcdialoge::windows::KeyEvent;
-namespace held = pcdialoge::windows::held;
+namespace control_bits = pcdialoge::windows::control_bits;
 
-constexpr std::uint32_t alt = held::left_alt, ctrl = held::left_ctrl, shift = held::shift;
-constexpr std::uint32_t alt_gr = held::right_alt | held::left_ctrl; // as Windows reports AltGr
+constexpr std::uint32_t alt = control_bits::left_alt, ctrl = control_bits::left_ctrl, shift = control_bits::shift;
+constexpr std::uint32_t alt_gr = control_bits::right_alt | control_bits::left_ctrl; // as Windows reports AltGr
 
 struct Case {
     const char* what;
@@ -42,7 +42,7 @@ const Case cases[] = {
     {"Shift-Tab", down(0x09, u'\t', shift), {0, 15}, 1},
     {"Alt-Q", down('Q', u'q', alt), {0, 16}, 1},
     {"Alt-X", down('X', u'x', alt), {0, 45}, 1},
-    {"Alt-M, the right Alt", down('M', u'm', held::right_alt), {0, 50}, 1},
+    {"Alt-M, the right Alt", down('M', u'm', control_bits::right_alt), {0, 50}, 1},
     {"Alt-1", down('1', u'1', alt), {0, 120}, 1},
     {"Alt-0", down('0', u'0', alt), {0, 129}, 1},
     {"Alt-Enter", down(0x0d, u'\r', alt), {0, 28}, 1},
@@ -53,7 +53,7 @@ const Case cases[] = {
     {"Down, Left, Right", down(0x28, 0), {0, 80}, 1},
     {"Shift-Up is Up", down(0x26, 0, shift), {0, 72}, 1},
     {"Ctrl-Left", down(0x25, 0, ctrl), {0, 115}, 1},
-    {"Ctrl-Right", down(0x27, 0, held::right_ctrl), {0, 116}, 1},
+    {"Ctrl-Right", down(0x27, 0, control_bits::right_ctrl), {0, 116}, 1},
     {"Alt-Up", down(0x26, 0, alt), {0, 152}, 1},
     {"Home, End, PgUp, PgDn", down(0x24, 0), {0, 71}, 1},
     {"End", down(0x23, 0), {0, 79}, 1},
@@ -83,7 +83,7 @@ const Case cases[] = {
     {"Shift alone", down(0x10, 0, shift), {}, 0},
     {"Ctrl alone", down(0x11, 0, ctrl), {}, 0},
     {"Alt alone", down(0x12, 0, alt), {}, 0},
-    {"the right Alt alone", down(0xa5, 0, held::right_alt), {}, 0},
+    {"the right Alt alone", down(0xa5, 0, control_bits::right_alt), {}, 0},
     {"Caps Lock", down(0x14, 0), {}, 0},
     {"Num Lock", down(0x90, 0), {}, 0},
     {"Scroll Lock", down(0x91, 0), {}, 0},

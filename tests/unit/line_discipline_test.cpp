@@ -27,10 +27,10 @@ struct Typed {
 // A pause between keys, as the key decoder takes it.
 constexpr char pause = '\xff';
 
-Typed type(const std::string& keys, unsigned column = 0)
+Typed type(const std::string& keys, unsigned column = 0, LineDiscipline::Keys editing = LineDiscipline::linux_keys)
 {
     echoed.clear();
-    LineDiscipline discipline(echo, 80);
+    LineDiscipline discipline(echo, 80, editing);
     discipline.begin(column);
     Typed typed;
     for (unsigned char byte : keys) {
@@ -95,6 +95,25 @@ TEST(LineDiscipline, EditsLinesAsALinuxTerminalDoes)
     }
 }
 
+// A terminal's own editing keys (stty erase ^H kill ^X eof ^B intr ^A):
+// those keys edit, and the Linux ones are control keys like any other.
+TEST(LineDiscipline, EditsWithTheKeysTheTerminalNames)
+{
+    const LineDiscipline::Keys own = {'\b', LineDiscipline::none, 0x18, 0x02, 0x01};
+    const Case cases[] = {
+        {"its erase", "12\b3\x7f\r", {"13\n"}, "12\b \b3\r\n"},
+        {"its kill", "12\x18" "3\x15\r", {"3\n"}, "12\b \b\b \b3\r\n"},
+        {"its end", "\x04\x02", {"<end>"}, ""},
+        {"its interrupt", "1\x03\x01", {"<interrupt>"}, "1^C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Typed typed = type(c.keys, 0, own);
+        EXPECT_EQ(typed.lines, c.lines);
+        EXPECT_EQ(typed.echo, c.echo);
+    }
+}
+
 // What the screen shows, column by column, is what the line holds.
 TEST(LineDiscipline, TheScreenShowsTheLine)
 {
@@ -113,6 +132,12 @@ TEST(LineDiscipline, TheScreenShowsTheLine)
         {"so does a character of four bytes", 0, "\xf0\x9f\x98\x80\r", "\xf0\x9f\x98\x80\n", "?\r\n"},
         {"an umlaut shows as itself", 0, "\xc3\xbc\r", "\xc3\xbc\n", "\xc3\xbc\r\n"},
         {"a character cut short shows as ?", 0, "\xc3" "1\r", "\xc3" "1\n", "?1\r\n"},
+        // As the key decoder and cin take them: a byte that leads no character
+        // is one of its own, and so is each continuation byte after it.
+        {"a byte 0xF8 to 0xFF leads no character", 0, "\xf8\x80\x80\r", "\xf8\x80\x80\n", "???\r\n"},
+        {"... and an erase takes back one byte of them", 0, "\xfe\x80\x80\x7f\r", "\xfe\x80\n", "???\b \b\r\n"},
+        {"nor does 0xF5, past U+10FFFF", 0, "\xf5\x80\x80\x80\r", "\xf5\x80\x80\x80\n", "????\r\n"},
+        {"nor 0xC0, overlong", 0, "\xc0\xaf\x7f\r", "\xc0\n", "??\b \b\r\n"},
         {"back across the end of a row", 78, "abc\x7f\x7f\x7f\r", "\n",
          "abc\b \b\x1b[A\x1b[80G\x1b[1X\b \b\r\n"},
         {"back from a row's last column", 78, "ab\x7f\r", "a\n", "ab\x1b[80G\x1b[1X\r\n"},

@@ -2,12 +2,13 @@
 // the terminal's line mode for lines, the program's own signal handlers, and
 // settings changed while the program was stopped.
 #include "console/console.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <string>
 
 namespace {
@@ -155,6 +156,77 @@ TEST_F(Modes, LeavingKeyModeForAChildGivesTheOwnSettingsUntilTheNextKey)
     EXPECT_TRUE(in_key_mode(system_.settings_at_read.back()));
 }
 
+// ---- a line typed ahead in key mode ---------------------------------------------
+
+// Keys typed ahead in key mode and waiting when a line read begins are
+// edited as if typed into the line, with the terminal's own editing keys,
+// and echoed by the layer; the bytes after the line's end stay unread.
+struct TypedAheadCase {
+    const char* what;
+    std::deque<std::string> chunks; // after the menu key "a"
+    std::int32_t number;            // what cin reads
+    std::string echo;               // the key's and the line's
+    std::string left;               // unread at the terminal after the line
+    cc_t erase = 127;               // the terminal's VERASE
+};
+
+TEST_F(Modes, KeysTypedAheadOfALineAreEditedAsTypedIntoIt)
+{
+    const TypedAheadCase cases[] = {
+        {"erase, Enter as CR", {"a25\x7f" "1\r"}, 21, "a25\b \b1\r\n", ""},
+        {"Enter as LF", {"a+12\n"}, 12, "a+12\r\n", ""},
+        {"kill", {"a99\x15" "7\r"}, 7, "a99\b \b\b \b7\r\n", ""},
+        {"the terminal's own erase key", {"a25\b1\x7f\r"}, 21, "a25\b \b1\r\n", "", '\b'},
+        {"the rest typed after the burst", {"a2", "5\x7f" "3\r"}, 23, "a25\b \b3\r\n", ""},
+        {"bytes after the line", {"a4\rq7\r"}, 4, "a4\r\n", "q7\r"},
+    };
+    for (const TypedAheadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::System system;
+        system.terminal[0] = system.terminal[1] = true;
+        system.settings = started_with();
+        system.settings.c_cc[VKILL] = 0x15;
+        system.settings.c_cc[VERASE] = c.erase;
+        system.chunks = c.chunks;
+        fake::Installed installed(system);
+        EXPECT_EQ(console::getche(), 'a');
+        std::int32_t number = 0;
+        console::cin >> number;
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(system.written[0], c.echo);
+        std::string left;
+        for (const std::string& chunk : system.chunks)
+            left += chunk;
+        EXPECT_EQ(left, c.left);
+        for (const termios& settings : system.settings_at_read)
+            EXPECT_TRUE(in_key_mode(settings)); // no byte went to the line mode
+        pcdialoge::terminal::restore();
+    }
+}
+
+TEST_F(Modes, TheEndKeyTypedAheadOnAnEmptyLineIsTheEndOfInput)
+{
+    system_.settings.c_cc[VEOF] = 4;
+    system_.chunks = {"a\x04q"};
+    console::getche();
+    EXPECT_EQ(pcdialoge::input_stream.get_byte(), -1); // cin's end of input
+    EXPECT_EQ(system_.chunks.front(), "q");
+}
+
+TEST_F(Modes, TheInterruptKeyTypedAheadEndsTheProgramAsTheTerminalsOwnWould)
+{
+    system_.chunks = {"a12\x03" "9\r"};
+    console::getche();
+    std::int32_t number = 0;
+    console::cin >> number;
+    ASSERT_EQ(system_.group_signals.size(), 1u);
+    EXPECT_EQ(system_.group_signals[0], std::make_pair(pid_t{0}, SIGINT)); // the whole group's, as at the terminal
+    ASSERT_FALSE(system_.default_actions.empty());
+    EXPECT_EQ(system_.default_actions[0].sig, SIGINT); // the shell's status 130
+    EXPECT_TRUE(same(system_.default_actions[0].settings, started_with()));
+    EXPECT_EQ(system_.written[0], "a12^C9\r\n"); // the fake goes on after its death
+}
+
 // ---- the program's own signal handlers --------------------------------------------
 
 struct Seen {
@@ -207,6 +279,22 @@ TEST_F(Modes, AProgramsOwnHandlerRunsWithTheOwnSettingsAndTheKeyReadGoesOnInKeyM
             pcdialoge::terminal::restore();
         }
     }
+}
+
+TEST_F(Modes, AfterTheProgramsInterruptHandlerALineTypedAheadBeginsAnew)
+{
+    system_.actions[SIGINT].sa_handler = plain_handler;
+    seen = {};
+    system_.chunks = {"a12\x03\t9\r"};
+    console::getche();
+    std::int32_t number = 0;
+    console::cin >> number;
+    EXPECT_EQ(system_.written[0], "a12^C   9\r\n"); // the new line's tab stops count from the screen's left
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_TRUE(same(seen.settings, started_with()));
+    EXPECT_EQ(number, 9);
+    EXPECT_TRUE(system_.default_actions.empty());
+    EXPECT_TRUE(in_key_mode(system_.settings_at_read.back()));
 }
 
 TEST_F(Modes, AfterAHandlerOutsideAKeyReadKeyModeWaitsForTheNextKey)

@@ -2,7 +2,7 @@
 // pauses of every length in every place: no key, no byte left behind.
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "console/terminal.h"
+#include "console/posix/terminal.h"
 #include "fake_system.h"
 
 #include <gtest/gtest.h>

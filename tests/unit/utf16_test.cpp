@@ -54,7 +54,7 @@ TEST(Utf16, BecomesUtf8WholeAndAByteAtATime)
         Decoder decoder(c.big_endian);
         std::vector<unsigned char> out(16);
         decoder.convert(reinterpret_cast<const unsigned char*>(c.utf16.data()), c.utf16.size(), out.data());
-        EXPECT_EQ(decoder.held(), c.held);
+        EXPECT_EQ(decoder.unconverted(), c.held);
     }
 }
 

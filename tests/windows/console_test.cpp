@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
-#include "console/terminal.h"
+#include "console/windows/terminal.h"
 #include "console/windows/window.h"
 #include "fake_console.h"
 
@@ -138,6 +138,16 @@ TEST_F(AtAConsole, LinesAreReadAsUtf8AndCtrlZStartingALineEndsTheInput)
     ASSERT_TRUE(pcdialoge::input_stream.read_character(c));
     EXPECT_EQ(c, 129); // ü, one typed character
     EXPECT_FALSE(pcdialoge::input_stream.read_number(a));
+}
+
+// A character outside the Basic Multilingual Plane cut between two reads is
+// one character, as in a UTF-16 file.
+TEST_F(AtAConsole, ASurrogatePairCutBetweenTwoReadsIsOneCharacter)
+{
+    console_.lines = {L"\xd83d", L"\xde00x\r\n"};
+    char bytes[64] = {};
+    const std::size_t got = pcdialoge::sys::read(pcdialoge::sys::standard_input, bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, got), "\xf0\x9f\x98\x80x\r\n"); // U+1F600
 }
 
 TEST_F(AtAConsole, ALineAfterAKeyHasTheConsolesLineInputAndTheNextKeyKeyMode)

@@ -2,11 +2,11 @@
 // a fresh start of the layer for every test.
 #pragma once
 
-#include "console/fresh_start.h"
 #include "console/input_stream.h"
 #include "console/output_stream.h"
 #include "console/windows/state.h"
 #include "console/windows/sys.h"
+#include "installed_fake.h"
 
 #include <cstdio>
 #include <deque>
@@ -177,11 +177,6 @@ inline DWORD WINAPI get_last_error()
     return last_error;
 }
 
-inline VOID WINAPI exit_process(UINT status)
-{
-    ::ExitProcess(status);
-}
-
 inline DWORD WINAPI get_file_type(HANDLE h)
 {
     if (h == input && !current->input_is_console)
@@ -276,52 +271,35 @@ inline void fresh_start()
     pcdialoge::fresh_start();
 }
 
-// Points the seam at a Console for as long as it lives, and starts the layer afresh.
-class Installed {
-public:
-    explicit Installed(Console& c) : saved_(pcdialoge::sys::calls)
-    {
-        current = &c;
-        pcdialoge::sys::calls = {
-            .get_std_handle = get_std_handle,
-            .get_console_mode = get_console_mode,
-            .set_console_mode = set_console_mode,
-            .read_file = read_file,
-            .write_file = write_file,
-            .read_console = read_console,
-            .write_console = write_console,
-            .read_console_input = read_console_input,
-            .get_screen_buffer_info = get_screen_buffer_info,
-            .set_cursor_position = set_cursor_position,
-            .set_ctrl_handler = set_ctrl_handler,
-            .create_file = create_file,
-            .get_last_error = get_last_error,
-            .exit_process = exit_process,
-            .get_file_type = get_file_type,
-            .set_file_pointer = set_file_pointer,
-            .get_console_process_list = get_console_process_list,
-            .set_console_title = set_console_title,
-            .get_module_file_name = get_module_file_name,
-            .flush_console_input = flush_console_input,
-            .create_thread = create_thread,
-            .get_exit_code_thread = get_exit_code_thread,
-            .fls_alloc = fls_alloc,
-            .fls_set_value = fls_set_value,
-        };
-        pcdialoge::fresh_start();
-    }
-    ~Installed()
-    {
-        pcdialoge::fresh_start();
-        pcdialoge::sys::calls = saved_;
-        current = nullptr;
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-private:
-    pcdialoge::sys::Calls saved_;
+// The fake's calls, in the seam's table.
+inline const pcdialoge::sys::Calls calls = {
+    .get_std_handle = get_std_handle,
+    .get_console_mode = get_console_mode,
+    .set_console_mode = set_console_mode,
+    .read_file = read_file,
+    .write_file = write_file,
+    .read_console = read_console,
+    .write_console = write_console,
+    .read_console_input = read_console_input,
+    .get_screen_buffer_info = get_screen_buffer_info,
+    .set_cursor_position = set_cursor_position,
+    .set_ctrl_handler = set_ctrl_handler,
+    .create_file = create_file,
+    .get_last_error = get_last_error,
+    .get_file_type = get_file_type,
+    .set_file_pointer = set_file_pointer,
+    .get_console_process_list = get_console_process_list,
+    .set_console_title = set_console_title,
+    .get_module_file_name = get_module_file_name,
+    .flush_console_input = flush_console_input,
+    .create_thread = create_thread,
+    .get_exit_code_thread = get_exit_code_thread,
+    .fls_alloc = fls_alloc,
+    .fls_set_value = fls_set_value,
 };
+
+// Points the seam at the fake for as long as it lives, and starts the layer afresh.
+using Installed = InstalledFake<Console, current, calls>;
 
 // A key-down event.
 inline INPUT_RECORD key(WORD virtual_key, wchar_t character, DWORD state = 0, WORD repeat = 1, bool down = true)

@@ -6,14 +6,9 @@ import subprocess
 import unittest
 
 from dialogue import Outcome, PROGRAMS, command
+from sessions import SESSIONS
 
 LINUX = os.environ.get("LINUX_PROGRAM_DIR", "")
-
-SESSIONS = {
-    "compass": b"nx\r", "dragons": b"wwwwwwno\r", "treasure": b"wwws", "limit": b"150\n",
-    "limitecho": b"65637\n", "limitboth": b"100\n", "platters": b"45\n",
-    "quotient": b"7\n2\nj\n5\n0\n-7\n2\nn\n", "shades": b"x",
-}
 
 
 def inputs(name):

@@ -22,13 +22,13 @@ struct KeyEvent {
 };
 
 // The modifier bits of control_state.
-namespace held {
+namespace control_bits {
 constexpr std::uint32_t right_alt = 0x0001;
 constexpr std::uint32_t left_alt = 0x0002;
 constexpr std::uint32_t right_ctrl = 0x0004;
 constexpr std::uint32_t left_ctrl = 0x0008;
 constexpr std::uint32_t shift = 0x0010;
-} // namespace held
+} // namespace control_bits
 
 // The key one event gives, and how many times: its repeat count; 0 when it
 // gives none (a key released, a modifier or lock key alone, the second half

@@ -1,4 +1,4 @@
-#include "console/key_events.h"
+#include "console/windows/key_events.h"
 
 #include "console/codepage.h"
 
@@ -50,8 +50,8 @@ static int named_of(std::uint16_t key)
 
 static Modifier modifier_of(std::uint32_t state)
 {
-    return pc_keys::modifier_held(state & held::shift, state & (held::left_ctrl | held::right_ctrl),
-                                  state & (held::left_alt | held::right_alt));
+    return pc_keys::modifier_held(state & control_bits::shift, state & (control_bits::left_ctrl | control_bits::right_ctrl),
+                                  state & (control_bits::left_alt | control_bits::right_alt));
 }
 
 // The code of a typed character: control characters as they are, every

@@ -1,0 +1,7 @@
+#include "console/layer_state.h"
+
+namespace pcdialoge {
+
+LayerState layer_state;
+
+} // namespace pcdialoge

@@ -1,0 +1,7 @@
+#include "console/posix/state.h"
+
+namespace pcdialoge {
+
+State state;
+
+} // namespace pcdialoge

@@ -1,0 +1,7 @@
+#include "console/windows/state.h"
+
+namespace pcdialoge {
+
+State state;
+
+} // namespace pcdialoge
