@@ -2,7 +2,7 @@
 // behaves like the PC's text screen (80 by 25, light grey on black).
 // A program is a WebAssembly module in a script of its own (NAME.js, made by
 // the factory createProgram); it reads the keys typed at the terminal
-// through takeByte and readByte and writes to it through write. The page
+// through takeBytes and readByte and writes to it through write. The page
 // knows a program by its name alone: its manual page (manual/NAME.html) and
 // the description taken from it (manual/NAME.about.js) are shown when there.
 // A page made for one program of one's own names it, its title and its
@@ -60,45 +60,52 @@ function load(tag, properties) {
   });
 }
 
+const NONE_TYPED = new Uint8Array(0);
+
 // The bytes typed, kept in order until the program reads them, also those
 // typed before it has loaded.
 class Keyboard {
   constructor() {
-    this.bytes = [];
+    this.bytes = new Uint8Array(4096);
     this.head = 0;
+    this.tail = 0;
     this.wake = null;
   }
 
   type(bytes) {
-    for (const byte of bytes)
-      this.bytes.push(byte);
-    if (this.wake && this.head < this.bytes.length)
+    if (this.tail + bytes.length > this.bytes.length) {
+      const left = this.bytes.subarray(this.head, this.tail);
+      const room = new Uint8Array(Math.max(this.bytes.length, 2 * (left.length + bytes.length)));
+      room.set(left);
+      this.bytes = room;
+      this.tail = left.length;
+      this.head = 0;
+    }
+    this.bytes.set(bytes, this.tail);
+    this.tail += bytes.length;
+    if (this.wake && this.head < this.tail)
       this.wake();
   }
 
-  // The next byte typed, or -1 when none is there.
-  take() {
-    if (this.head === this.bytes.length)
-      return -1;
-    const byte = this.bytes[this.head++];
-    if (this.head > 4096 && this.head * 2 > this.bytes.length) {
-      this.bytes = this.bytes.slice(this.head);
-      this.head = 0;
-    }
-    return byte;
+  // Up to n of the bytes typed, none when none are there (a view, to be
+  // copied before the next call).
+  take(n) {
+    const taken = this.bytes.subarray(this.head, Math.min(this.tail, this.head + n));
+    this.head += taken.length;
+    return taken;
   }
 
   // A promise of the next byte, or of -1 when none came within timeout ms
   // (never, when timeout is negative).
   readByte(timeout) {
-    if (this.head < this.bytes.length)
-      return Promise.resolve(this.take());
+    if (this.head < this.tail)
+      return Promise.resolve(this.take(1)[0]);
     return new Promise(resolve => {
       let timer = null;
       this.wake = () => {
         this.wake = null;
         clearTimeout(timer);
-        resolve(this.take());
+        resolve(this.take(1)[0]);
       };
       if (timeout >= 0)
         timer = setTimeout(() => {
@@ -283,6 +290,28 @@ function touchField(send) {
   return field;
 }
 
+// A program's instance, its WebAssembly compiled and its static objects
+// made; the run that takes it gives it its calls (the page's end of
+// pcdialoge, and what to do at the end) before it runs main. Every end comes
+// through quit: the return from main, which the page follows with exit, and
+// exit called within the program.
+function instance() {
+  const program = {
+    pcdialoge: {
+      takeBytes: n => program.calls.takeBytes(n),
+      readByte: timeout => program.calls.readByte(timeout),
+      write: bytes => program.calls.write(bytes),
+    },
+    quit: (code, thrown) => {
+      program.calls.ended(code);
+      throw thrown;
+    },
+    print: text => console.log(text),
+    printErr: text => console.error(text),
+  };
+  return createProgram(program);
+}
+
 const isTouch = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
 function help(name, about, own) {
@@ -349,12 +378,24 @@ function showProgram(name, own = null) {
   if (touch)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
                 keyBar(send));
-  page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended,
-              help(name, about, own));
+  page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended);
+  // The help comes after the frame that draws the first prompt, so that
+  // laying out the longer page does not hold that frame back.
+  let helpShown = false;
+  const showHelp = () => {
+    if (!helpShown)
+      requestAnimationFrame(() => setTimeout(() => page.append(help(name, about, own))));
+    helpShown = true;
+  };
 
+  // The first run's instance is made as soon as its script is there (asked
+  // for first, it is the smaller one), while the terminal still loads.
+  const script = load('script', { src: name + '.js' });
   const loaded = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })])
     .then(() => openTerminal());
-  Promise.all([loaded, load('script', { src: name + '.js' })]).then(([terminal]) => running(terminal), failed => {
+  const first = script.then(() => instance());
+  first.catch(() => {}); // a script that failed to load is told below
+  Promise.all([loaded, script]).then(([terminal]) => running(terminal, first), failed => {
     loading.remove();
     screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
       'Das Programm „' + name + '“ konnte nicht geladen werden (' + failed.message + ' fehlt oder ist beschädigt). ',
@@ -403,7 +444,7 @@ function showProgram(name, own = null) {
     return terminal;
   }
 
-  function running(terminal) {
+  function running(terminal, first) {
     const output = new Output(terminal);
     const focus = () => (field ? field.focus() : terminal.focus());
     let alive = false;
@@ -472,8 +513,10 @@ function showProgram(name, own = null) {
         (alive ? focus() : again.focus());
     });
 
+    // What the page shows beside the program, once the program has begun.
     let aboutAsked = false;
     function askAbout() {
+      showHelp();
       if (aboutAsked || own)
         return;
       aboutAsked = true;
@@ -484,7 +527,7 @@ function showProgram(name, own = null) {
     // Each run is an instance of its own; one left behind by a new start
     // waits for a key that never comes, and is dropped with all it holds.
     let run = 0;
-    function start() {
+    function start(made = instance()) {
       const mine = ++run;
       const keys = keyboardHolder.keyboard;
       alive = true;
@@ -497,6 +540,7 @@ function showProgram(name, own = null) {
         if (mine !== run)
           return;
         alive = false;
+        showHelp();
         output.flush();
         terminal.options.disableStdin = true;
         terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
@@ -507,11 +551,9 @@ function showProgram(name, own = null) {
           again.focus();
         }));
       };
-      // Every end comes through quit: the return from main, which the page
-      // follows with exit, and exit called within the program.
-      createProgram({
-        pcdialoge: {
-          takeByte: () => (mine === run ? keys.take() : -1),
+      made.then(program => {
+        program.calls = {
+          takeBytes: n => (mine === run ? keys.take(n) : NONE_TYPED),
           readByte: timeout => {
             if (mine !== run)
               return new Promise(() => {});
@@ -520,16 +562,15 @@ function showProgram(name, own = null) {
             return keys.readByte(timeout);
           },
           write: bytes => { if (mine === run) output.write(bytes); },
-        },
-        quit: (code, thrown) => {
-          finish(code);
-          throw thrown;
-        },
-        print: text => console.log(text),
-        printErr: text => console.error(text),
-      }).then(program => program.ccall('main', 'number', [], [], { async: true })
-        .then(code => program._exit(code))
-        .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; }));
+          ended: code => {
+            program._pcdialoge_page_flush(); // what the program held at its end
+            finish(code);
+          },
+        };
+        return program.ccall('main', 'number', [], [], { async: true })
+          .then(code => program._exit(code))
+          .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; });
+      });
     }
     again.addEventListener('click', () => {
       keyboardHolder.keyboard = new Keyboard();
@@ -541,7 +582,7 @@ function showProgram(name, own = null) {
     });
     again.disabled = false;
     loading.remove();
-    start();
+    start(first);
   }
 }
 

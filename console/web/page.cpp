@@ -2,11 +2,18 @@
 
 #include <emscripten.h>
 
-// Module.pcdialoge is the page's: takeByte() gives a byte typed ahead (or
-// -1 when none waits), readByte(timeout) a promise of the next byte typed
-// (or -1), write(bytes) writes a Uint8Array to the terminal (a view of the
-// program's memory, to be copied during the call).
-EM_JS(int, page_take_byte, (), { return Module.pcdialoge.takeByte(); });
+#include <cstring>
+
+// Module.pcdialoge is the page's: takeBytes(n) gives up to n bytes typed
+// ahead (none when none wait; a Uint8Array to be copied during the call),
+// readByte(timeout) a promise of the next byte typed (or -1), write(bytes)
+// writes a Uint8Array to the terminal (a view of the program's memory, to be
+// copied during the call).
+EM_JS(int, page_take_bytes, (unsigned char* at, int n), {
+    const bytes = Module.pcdialoge.takeBytes(n);
+    HEAPU8.set(bytes, at);
+    return bytes.length;
+});
 
 EM_ASYNC_JS(int, page_read_byte, (int timeout_ms), { return await Module.pcdialoge.readByte(timeout_ms); });
 
@@ -14,16 +21,56 @@ EM_JS(void, page_write, (const char* bytes, int n), { Module.pcdialoge.write(HEA
 
 namespace pcdialoge::page {
 
-// A byte typed ahead is taken without putting the program's stack aside.
-int read_byte(int timeout_ms)
+// Each call out to the page costs more than the few bytes it carries, and
+// the page shows nothing before the program waits anyway: what is written
+// is held here until then, and what is typed ahead is taken in a batch.
+static struct {
+    char bytes[16384];
+    std::size_t used = 0;
+} held;
+
+static struct {
+    unsigned char bytes[256];
+    int next = 0;
+    int end = 0;
+} typed;
+
+void flush()
 {
-    const int byte = page_take_byte();
-    return byte >= 0 ? byte : page_read_byte(timeout_ms);
+    if (held.used > 0)
+        page_write(held.bytes, static_cast<int>(held.used));
+    held.used = 0;
 }
 
 void write(const char* bytes, std::size_t n)
 {
-    page_write(bytes, static_cast<int>(n));
+    if (held.used + n > sizeof held.bytes)
+        flush();
+    if (n > sizeof held.bytes)
+        return page_write(bytes, static_cast<int>(n));
+    std::memcpy(held.bytes + held.used, bytes, n);
+    held.used += n;
+}
+
+// A byte typed ahead is taken without putting the program's stack aside.
+int read_byte(int timeout_ms)
+{
+    if (typed.next == typed.end) {
+        typed.next = 0;
+        typed.end = page_take_bytes(typed.bytes, sizeof typed.bytes);
+    }
+    if (typed.next < typed.end)
+        return typed.bytes[typed.next++];
+    flush();
+    return page_read_byte(timeout_ms);
 }
 
 } // namespace pcdialoge::page
+
+// The page calls this at every end, as the last bytes need: an exit within
+// a wait that the page resumed does not get to the layer's own end (the run
+// time stays alive for the page's call of main, so no static destructor runs).
+extern "C" EMSCRIPTEN_KEEPALIVE void pcdialoge_page_flush()
+{
+    pcdialoge::page::flush();
+}

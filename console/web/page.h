@@ -1,5 +1,5 @@
 // The page the program runs in: its terminal (xterm.js) and the bytes typed
-// there. The page gives these two calls in JavaScript; the program waits in
+// there. The page gives these calls in JavaScript; the program waits in
 // them without a thread, its stack put aside until the page answers.
 #pragma once
 
@@ -11,10 +11,14 @@ namespace pcdialoge::page {
 constexpr unsigned columns = 80;
 
 // Waits for the next byte typed, at most timeout_ms (without end when
-// negative); -1 when none came in time.
+// negative); -1 when none came in time. All written is out before it waits.
 int read_byte(int timeout_ms);
 
-// Writes bytes to the terminal, after all written before.
+// Writes bytes to the terminal, after all written before; they may be held
+// until the program waits or ends (the page takes them then).
 void write(const char* bytes, std::size_t n);
+
+// Hands all that is held to the terminal.
+void flush();
 
 } // namespace pcdialoge::page
