@@ -211,10 +211,14 @@ print(time.monotonic() - start)
   console.log('  limit            %s   %sx   (%sx the floor in screen reader mode)', ms(limitStart),
               (limitStart / floorStart).toFixed(2), (limitStart / readingStart).toFixed(2));
   console.log('\nkey echo, from the key sent to the first change on the screen, median of %d, key by key in turn:', KEYS);
-  const [floorEcho, lineEcho, keyEcho] = await echoes(browser, [[floor, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
-                                                                [site + '?program=compass', 'Richtungstaste']]);
-  console.log('  xterm.js alone   %s   1.00x\n  limit, a line    %s   %sx\n  compass, a key   %s   %sx', ms(floorEcho),
-              ms(lineEcho), (lineEcho / floorEcho).toFixed(2), ms(keyEcho), (keyEcho / floorEcho).toFixed(2));
+  const [floorEcho, readingEcho, lineEcho, keyEcho] = await echoes(browser, [
+    [floor, 'Geben Sie'], [reading, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
+    [site + '?program=compass', 'Richtungstaste']]);
+  const against = echo => `${(echo / floorEcho).toFixed(2)}x   (${(echo / readingEcho).toFixed(2)}x the floor in screen reader mode)`;
+  console.log('  xterm.js alone   %s   1.00x\n  ... in screen reader mode, as on the page %s   %sx', ms(floorEcho),
+              ms(readingEcho), (readingEcho / floorEcho).toFixed(2));
+  console.log('  limit, a line    %s   %s\n  compass, a key   %s   %s', ms(lineEcho), against(lineEcho), ms(keyEcho),
+              against(keyEcho));
   sizes();
   console.log('\nquotient, %d turns pasted at once, until the last answer is on the screen, median of 5, in turn:', TURNS);
   const page = [];
