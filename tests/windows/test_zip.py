@@ -40,7 +40,7 @@ class Zip(unittest.TestCase):
     def test_the_library_zip_builds_a_program_of_ones_own_with_mingw(self):
         top = self.unpacked(LIBRARY_ZIP)
         files = sorted(os.path.relpath(os.path.join(folder, f), top) for folder, _, names in os.walk(top) for f in names)
-        self.assertEqual(files, ["copyright.txt", "include/pcdialoge/console/console.h",
+        self.assertEqual(files, ["copyright.txt", "doc/pcdialoge.3.html", "include/pcdialoge/console/console.h",
                                  "lib/cmake/pcdialoge/pcdialogeConfig.cmake",
                                  "lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake",
                                  "lib/cmake/pcdialoge/pcdialogeTargets-release.cmake",
@@ -48,6 +48,8 @@ class Zip(unittest.TestCase):
                                  "lib/pkgconfig/pcdialoge.pc"])
         with open(os.path.join(top, "copyright.txt"), "rb") as f:
             self.assertIn(b"License: MIT\r\n", f.read())
+        with open(os.path.join(top, "doc", "pcdialoge.3.html"), encoding="utf-8") as f:
+            self.assertIn("getche", f.read())
         # A toolchain that keeps find_package in the mingw sysroot is given
         # the package's folder itself.
         build = build_with_cmake(os.path.join(self.out.name, "own"), [
