@@ -380,11 +380,13 @@ function showProgram(name, own = null) {
                 keyBar(send));
   page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended);
   // The help comes after the frame that draws the first prompt, so that
-  // laying out the longer page does not hold that frame back.
+  // laying out the longer page does not hold that frame back: the terminal
+  // takes in what it was given in a task of its own, and only then asks for
+  // the frame that draws it.
   let helpShown = false;
-  const showHelp = () => {
+  const showHelp = terminal => {
     if (!helpShown)
-      requestAnimationFrame(() => setTimeout(() => page.append(help(name, about, own))));
+      terminal.write('', () => requestAnimationFrame(() => setTimeout(() => page.append(help(name, about, own)))));
     helpShown = true;
   };
 
@@ -516,7 +518,7 @@ function showProgram(name, own = null) {
     // What the page shows beside the program, once the program has begun.
     let aboutAsked = false;
     function askAbout() {
-      showHelp();
+      showHelp(terminal);
       if (aboutAsked || own)
         return;
       aboutAsked = true;
@@ -540,7 +542,7 @@ function showProgram(name, own = null) {
         if (mine !== run)
           return;
         alive = false;
-        showHelp();
+        showHelp(terminal);
         output.flush();
         terminal.options.disableStdin = true;
         terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
