@@ -8,13 +8,14 @@
 //
 //   measure            all figures
 //   measure --check    the output checks and the memory of huge lines (as a test)
+#include "quotient_turns.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -189,17 +190,8 @@ std::string in_bench(const char* name) { return bench_dir + "/" + name; }
 
 Input quotient_turns(std::size_t turns)
 {
-    std::mt19937 random(20261222);
     Input input;
-    char line[64];
-    for (std::size_t i = 0; i < turns; ++i) {
-        const std::int32_t dividend = static_cast<std::int32_t>(random());
-        std::int32_t divisor = 0;
-        while (divisor == 0 || (divisor == -1 && dividend == INT32_MIN))
-            divisor = static_cast<std::int32_t>(random());
-        std::snprintf(line, sizeof line, "%d\n%d\n%c\n", dividend, divisor, i + 1 == turns ? 'n' : 'j');
-        input.head += line;
-    }
+    input.head = quotient_turns_text(turns);
     return input;
 }
 

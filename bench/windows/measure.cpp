@@ -11,11 +11,12 @@
 //   measure --check    the output checks alone (as a test)
 #include <windows.h>
 
+#include "../quotient_turns.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -164,23 +165,6 @@ const std::string program_dir = bench_dir + PROGRAMS_FROM_BENCH;
 std::string in_programs(const char* name) { return program_dir + name + ".exe"; }
 std::string in_bench(const char* name) { return bench_dir + name + ".exe"; }
 
-// The same turns, from the same seed, as the Linux bench's.
-std::string quotient_turns(std::size_t turns)
-{
-    std::mt19937 random(20261222);
-    std::string input;
-    char line[64];
-    for (std::size_t i = 0; i < turns; ++i) {
-        const std::int32_t dividend = static_cast<std::int32_t>(random());
-        std::int32_t divisor = 0;
-        while (divisor == 0 || (divisor == -1 && dividend == INT32_MIN))
-            divisor = static_cast<std::int32_t>(random());
-        std::snprintf(line, sizeof line, "%d\n%d\n%c\n", static_cast<int>(dividend), static_cast<int>(divisor),
-                      i + 1 == turns ? 'n' : 'j');
-        input += line;
-    }
-    return input;
-}
 
 bool same_output(const char* what, const std::vector<std::string>& paths, const std::string& input)
 {
@@ -204,7 +188,7 @@ bool check(std::size_t turns)
 {
     bool ok = same_output("limit and the Win32 C program", {in_programs("limit"), in_bench("minimal_limit")}, "150\n");
     return same_output("quotient and the ReadFile/WriteFile loop", {in_programs("quotient"), in_bench("raw_quotient")},
-                       quotient_turns(turns)) && ok;
+                       quotient_turns_text(turns)) && ok;
 }
 
 // Times the contenders in alternation; prints each median and its ratio to the first.
@@ -257,7 +241,7 @@ int main(int argc, char** argv)
          {{"Win32 C program", in_bench("minimal_limit")}, {"limit", in_programs("limit")}}, "150\n", Output::to_nul,
          200);
 
-    const std::string turns = quotient_turns(1000000);
+    const std::string turns = quotient_turns_text(1000000);
     std::printf("\n1,000,000 turns of quotient: %zu bytes of input\n", turns.size());
     const std::vector<std::pair<const char*, std::string>> loops = {
         {"ReadFile/WriteFile loop", in_bench("raw_quotient")}, {"quotient", in_programs("quotient")}};
