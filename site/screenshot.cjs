@@ -1,7 +1,7 @@
 // Makes the README's two pictures of the page: compass in headless Chromium
 // after the keys n, o, x and Up, in a desktop window and at a phone's width
 // with touch (the font fitted, the key bar below the terminal).
-//   SITE_DIR=build/web/site NODE_MODULES=build/web/npm/node_modules node web/screenshot.cjs web/compass.png web/compass-phone.png
+//   SITE_DIR=build/web/site NODE_MODULES=build/web/npm/node_modules node site/screenshot.cjs site/compass.png site/compass-phone.png
 'use strict';
 const path = require('node:path');
 const { launch, close, url_of, waitFor } = require('../tests/web/browser.cjs');

@@ -1,6 +1,6 @@
 // Pictures each program's screen for the list page, in headless Chromium:
 // the program's page after a few keys, its terminal alone, at a small scale.
-//   SITE_DIR=build/web/site NODE_MODULES=build/web/npm/node_modules node web/screens.cjs OUT_DIR
+//   SITE_DIR=build/web/site NODE_MODULES=build/web/npm/node_modules node site/screens.cjs OUT_DIR
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
