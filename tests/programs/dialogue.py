@@ -337,7 +337,7 @@ def expected(program, given):
 def listed_programs():
     """The nine programs' names, from the project's one list of them."""
     with open(os.path.join(os.path.dirname(__file__), "..", "..", "programs.txt"), encoding="utf-8") as f:
-        return tuple(line.strip() for line in f if line.strip() and not line.startswith("#"))
+        return tuple(line.split()[0] for line in f if line.strip() and not line.startswith("#"))
 
 
 PROGRAMS = listed_programs()

@@ -10,7 +10,7 @@ const puppeteer = require(path.join(process.env.NODE_MODULES, 'puppeteer-core'))
 const SITE = process.env.SITE_DIR;
 // The nine programs, from the project's one list of them.
 const PROGRAMS = fs.readFileSync(path.join(__dirname, '..', '..', 'programs.txt'), 'utf8')
-  .split('\n').filter(line => line && !line.startsWith('#'));
+  .split('\n').filter(line => line && !line.startsWith('#')).map(line => line.split(' ')[0]);
 
 // The system's Chromium, found on PATH or named by CHROMIUM.
 function chromium() {
