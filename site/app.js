@@ -9,17 +9,7 @@
 // manual page (if any) on the page element, and runs it alone.
 'use strict';
 
-const PROGRAMS = [
-  ['compass', 'Eine Position mit n, s, o und w über ein Gitter steuern; jede Taste bekommt eine Antwort.'],
-  ['dragons', 'Derselbe Weg; außerhalb der Spalten 5 bis 15 lauern Drachen.'],
-  ['treasure', 'Derselbe Weg, bis das versteckte Feld 7, 11 gefunden ist.'],
-  ['limit', 'Liest eine Zahl und sagt, ob sie größer als 100 ist.'],
-  ['limitecho', 'Ebenso, und nennt die Zahl.'],
-  ['limitboth', 'Sagt es in beiden Fällen.'],
-  ['platters', 'Nennt die Schallplatte zu einer Drehzahl: 33, 45 oder 75.'],
-  ['quotient', 'Teilt mit Rest, Runde um Runde, bis die Antwort „n“ ist.'],
-  ['shades', 'Ein Zähldurchlauf, der nichts zeigt, dann eine Taste.'],
-];
+const PROGRAMS = []; // the build fills in [name, description] of each program in programs.txt
 
 // The key that moves the focus out of the terminal; it never reaches a program.
 const LEAVE_KEY = 'F6';
