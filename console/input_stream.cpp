@@ -339,19 +339,33 @@ void InputStream::start_word()
         end_for_want_of_input();
 }
 
+// Takes the next bytes held, as many as `length_of` counts of them; empty at
+// the end of input.
+std::string_view InputStream::take_part(PartLength length_of)
+{
+    if (peek() < 0)
+        return {};
+    const unsigned char* const from = buf_ + pos_;
+    const std::size_t length = length_of(from, end_ - pos_);
+    pos_ += length;
+    return {reinterpret_cast<const char*>(from), length};
+}
+
+static std::size_t word_length(const unsigned char* bytes, std::size_t n)
+{
+    std::size_t length = 0;
+    while (length < n && !is_white_space(bytes[length]))
+        ++length;
+    return length;
+}
+
 // A word is an extraction: at its end the rest of its line is held.
 std::string_view InputStream::take_word_part()
 {
-    if (peek() < 0) {
+    const std::string_view part = take_part(word_length);
+    if (part.empty())
         hold_rest_of_line();
-        return {};
-    }
-    const std::size_t from = pos_;
-    while (pos_ < end_ && !is_white_space(buf_[pos_]))
-        ++pos_;
-    if (pos_ == from)
-        hold_rest_of_line();
-    return {reinterpret_cast<const char*>(buf_ + from), pos_ - from};
+    return part;
 }
 
 void InputStream::start_line()
@@ -360,24 +374,23 @@ void InputStream::start_line()
         end_for_want_of_input();
 }
 
+static std::size_t line_length(const unsigned char* bytes, std::size_t n)
+{
+    const void* const line_feed = std::memchr(bytes, '\n', n);
+    return line_feed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(line_feed) - bytes) : n;
+}
+
 // The line feed is taken only by a call that returns nothing: a call after
 // it would wait for the next line. A line read to its end holds nothing.
 std::string_view InputStream::take_line_part()
 {
-    if (peek() < 0) {
-        let_go_of_line();
-        return {};
-    }
-    const unsigned char* const from = buf_ + pos_;
-    const auto* const line_feed = static_cast<const unsigned char*>(std::memchr(from, '\n', end_ - pos_));
-    const std::size_t length = line_feed != nullptr ? static_cast<std::size_t>(line_feed - from) : end_ - pos_;
-    if (length > 0) {
-        pos_ += length;
-    } else {
-        ++pos_;
+    const std::string_view part = take_part(line_length);
+    if (part.empty()) {
+        if (pos_ < end_)
+            ++pos_; // the line feed; none at the end of input
         let_go_of_line();
     }
-    return {reinterpret_cast<const char*>(from), length};
+    return part;
 }
 
 // ---- extractions ----------------------------------------------------------

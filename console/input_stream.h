@@ -91,6 +91,9 @@ private:
     bool read_behind();
     bool find_held_end();
     int drop_held_line(bool end_in_buffer);
+    // How many of the n bytes held belong to a word's or a line's part.
+    using PartLength = std::size_t (*)(const unsigned char* bytes, std::size_t n);
+    std::string_view take_part(PartLength length_of);
     unsigned char rest_of_typed_character(unsigned char lead);
     bool from_terminal();
     int peek();

@@ -110,7 +110,7 @@ bool KeySequences::step(unsigned char byte)
 
 bool KeySequences::step_idle(unsigned char byte)
 {
-    if (static_cast<int>(byte) == erase_)
+    if (is_erase(byte))
         return finish(single(8));
     if (byte == 0x1b) {
         state_ = State::escape;
@@ -152,7 +152,7 @@ bool KeySequences::step_escape(unsigned char byte)
         return true;
     }
     // A terminal that sends Alt as Escape: Alt with Backspace, Enter or Tab.
-    if (static_cast<int>(byte) == erase_)
+    if (is_erase(byte))
         return finish(extended(pc_keys::alt_backspace));
     if (byte == '\r')
         return finish(extended(pc_keys::alt_enter));

@@ -19,9 +19,11 @@ namespace pcdialoge {
 
 class KeySequences {
 public:
+    // A decoder for a terminal without an erase character. Each member starts
+    // at zero, so that a static state that holds one needs no initial bytes.
     KeySequences() = default;
     // erase: the terminal's erase character, or -1 when it has none.
-    explicit KeySequences(int erase) : erase_(erase) {}
+    explicit KeySequences(int erase) : erase_(static_cast<unsigned char>(erase)), has_erase_(erase >= 0) {}
 
     // Takes the next byte from the terminal; false, the byte not taken, while
     // keys it completed before still wait to be taken (a byte completes two
@@ -65,8 +67,10 @@ private:
     bool is_report(unsigned char final_byte) const;
     pc_keys::Key alt_with_introducer() const;
     void begin_parameters(State state);
+    bool is_erase(unsigned char byte) const { return has_erase_ && byte == erase_; }
 
-    int erase_ = -1;
+    unsigned char erase_ = 0;
+    bool has_erase_ = false;
     State state_ = State::idle;
     pc_keys::Key ready_[2] = {};
     unsigned ready_count_ = 0;

@@ -30,6 +30,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,25 +42,29 @@ void expect(bool holds)
 }
 
 // The PC's extended codes: the second code of each key that has no character.
-const std::map<std::string, int> extended_codes = {
-    {"Alt-Backspace", 14}, {"Shift-Tab", 15}, {"Alt-Enter", 28}, {"Alt-Tab", 165},
-    {"F1", 59}, {"F2", 60}, {"F3", 61}, {"F4", 62}, {"F5", 63},
-    {"F6", 64}, {"F7", 65}, {"F8", 66}, {"F9", 67}, {"F10", 68},
-    {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77},
-    {"End", 79}, {"Down", 80}, {"PgDn", 81}, {"Ins", 82}, {"Del", 83},
-    {"Shift-F1", 84}, {"Shift-F2", 85}, {"Shift-F3", 86}, {"Shift-F4", 87}, {"Shift-F5", 88},
-    {"Shift-F6", 89}, {"Shift-F7", 90}, {"Shift-F8", 91}, {"Shift-F9", 92}, {"Shift-F10", 93},
-    {"Ctrl-F1", 94}, {"Ctrl-F2", 95}, {"Ctrl-F3", 96}, {"Ctrl-F4", 97}, {"Ctrl-F5", 98},
-    {"Ctrl-F6", 99}, {"Ctrl-F7", 100}, {"Ctrl-F8", 101}, {"Ctrl-F9", 102}, {"Ctrl-F10", 103},
-    {"Alt-F1", 104}, {"Alt-F2", 105}, {"Alt-F3", 106}, {"Alt-F4", 107}, {"Alt-F5", 108},
-    {"Alt-F6", 109}, {"Alt-F7", 110}, {"Alt-F8", 111}, {"Alt-F9", 112}, {"Alt-F10", 113},
-    {"Ctrl-Left", 115}, {"Ctrl-Right", 116}, {"Ctrl-End", 117}, {"Ctrl-PgDn", 118}, {"Ctrl-Home", 119},
-    {"Ctrl-PgUp", 132}, {"F11", 133}, {"F12", 134}, {"Shift-F11", 135}, {"Shift-F12", 136},
-    {"Ctrl-F11", 137}, {"Ctrl-F12", 138}, {"Alt-F11", 139}, {"Alt-F12", 140},
-    {"Ctrl-Up", 141}, {"Ctrl-Down", 145}, {"Ctrl-Ins", 146}, {"Ctrl-Del", 147},
-    {"Alt-Home", 151}, {"Alt-Up", 152}, {"Alt-PgUp", 153}, {"Alt-Left", 155}, {"Alt-Right", 157},
-    {"Alt-End", 159}, {"Alt-Down", 160}, {"Alt-PgDn", 161}, {"Alt-Ins", 162}, {"Alt-Del", 163},
-};
+std::map<std::string, int> pc_extended_codes()
+{
+    std::map<std::string, int> codes = {
+        {"Alt-Backspace", 14}, {"Shift-Tab", 15}, {"Alt-Enter", 28}, {"Alt-Tab", 165},
+        {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77},
+        {"End", 79}, {"Down", 80}, {"PgDn", 81}, {"Ins", 82}, {"Del", 83},
+        {"Ctrl-Left", 115}, {"Ctrl-Right", 116}, {"Ctrl-End", 117}, {"Ctrl-PgDn", 118}, {"Ctrl-Home", 119},
+        {"Ctrl-PgUp", 132}, {"F11", 133}, {"F12", 134}, {"Shift-F11", 135}, {"Shift-F12", 136},
+        {"Ctrl-F11", 137}, {"Ctrl-F12", 138}, {"Alt-F11", 139}, {"Alt-F12", 140},
+        {"Ctrl-Up", 141}, {"Ctrl-Down", 145}, {"Ctrl-Ins", 146}, {"Ctrl-Del", 147},
+        {"Alt-Home", 151}, {"Alt-Up", 152}, {"Alt-PgUp", 153}, {"Alt-Left", 155}, {"Alt-Right", 157},
+        {"Alt-End", 159}, {"Alt-Down", 160}, {"Alt-PgDn", 161}, {"Alt-Ins", 162}, {"Alt-Del", 163},
+    };
+    // F1 to F10 have ten codes in a row, alone and with each modifier.
+    const std::pair<const char*, int> f1_by_modifier[] = {{"", 59}, {"Shift-", 84}, {"Ctrl-", 94}, {"Alt-", 104}};
+    for (const auto& [held, f1] : f1_by_modifier) {
+        for (int n = 1; n <= 10; ++n)
+            codes[held + ("F" + std::to_string(n))] = f1 + n - 1;
+    }
+    return codes;
+}
+
+const std::map<std::string, int> extended_codes = pc_extended_codes();
 
 // Code page 437 from Unicode back to the code, from a source not the code's.
 std::map<std::uint32_t, int> code_page_437()

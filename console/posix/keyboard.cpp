@@ -37,8 +37,9 @@ void set_up()
 {
     const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
     state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
-    state.echo.fd = echo_target();
-    state.echo.shares_output = state.echo.fd >= 0 && sys::same_terminal(STDOUT_FILENO, state.echo.fd);
+    const int echo_fd = echo_target();
+    state.echo.fd_plus_one = echo_fd + 1;
+    state.echo.shares_output = echo_fd >= 0 && sys::same_terminal(STDOUT_FILENO, echo_fd);
 }
 
 bool enter_key_mode()
@@ -171,10 +172,12 @@ static LineDiscipline::Keys editing_keys()
             editing_key(keys[VINTR])};
 }
 
-static void echo_line(const char* bytes, std::size_t n)
+// To the terminal the keys come from, if it could be written to.
+static void write_echo(const char* bytes, std::size_t n)
 {
-    if (state.echo.fd >= 0)
-        sys::write_all(state.echo.fd, bytes, n);
+    const int fd = state.echo.fd_plus_one - 1;
+    if (fd >= 0)
+        sys::write_all(fd, bytes, n);
 }
 
 // The terminal's width is not asked for: as in the terminal's own line mode,
@@ -200,7 +203,7 @@ static void interrupt(LineDiscipline& line)
 static std::size_t read_in_key_mode(unsigned char* bytes, std::size_t n)
 {
     terminal::enter_key_mode();
-    LineDiscipline line(echo_line, unbounded_width, editing_keys());
+    LineDiscipline line(write_echo, unbounded_width, editing_keys());
     line.begin(state.echo.shares_output ? output_stream.column() : 0);
     terminal::wait_for_key(true);
     LineDiscipline::Outcome outcome = LineDiscipline::Outcome::more;
@@ -242,8 +245,7 @@ void echo(unsigned char code)
     // a backspace at the start of the line.
     const EchoState& e = state.echo;
     const Echo shown = echo_of(code, e.shares_output ? output_stream.column() : unknown_column, true);
-    if (e.fd >= 0)
-        sys::write_all(e.fd, shown.bytes, shown.count);
+    write_echo(shown.bytes, shown.count);
     if (e.shares_output)
         output_stream.set_column(shown.column);
 }

@@ -30,8 +30,10 @@ struct SignalState {
 
 // Where the echo goes.
 struct EchoState {
-    int fd = -1;                   // the terminal the keys come from, open for writing
-    bool shares_output = false;    // cout writes to the same terminal, whose column it keeps
+    // The terminal the keys come from, open for writing: its descriptor plus
+    // one, so that 0, as before the set-up, is none.
+    int fd_plus_one = 0;
+    bool shares_output = false; // cout writes to the same terminal, whose column it keeps
 };
 
 // Keys typed in key mode that reach the terminal just as its line mode goes
@@ -43,6 +45,7 @@ struct TypedAhead {
     std::size_t to = 0;
 };
 
+// Each member starts at zero: the state needs no initial bytes in the program.
 struct State {
     TerminalState terminal;
     TypedAhead typed_ahead;

@@ -20,7 +20,7 @@ struct ConsoleState {
 
 // Text on its way between UTF-8 and the console's UTF-16.
 struct TextState {
-    bool at_line_start = true;               // of console input: where Ctrl-Z is the end
+    bool within_line = false;                // of console input: a line begun, where Ctrl-Z is no end
     utf16::Decoder input = utf16::Decoder(); // of console input: a pair cut between two reads waits in it
     char cut[4] = {};                        // of console output: a character cut between two writes
     unsigned cut_count = 0;
@@ -33,11 +33,13 @@ struct StandardHandle {
     HANDLE handle = nullptr;
 };
 
+// Each member starts at zero: the state needs neither initial bytes in the
+// program nor code run at its start.
 struct State {
     StandardHandle standard[3];
     ConsoleState console;
     TextState text;
-    HANDLE screen = INVALID_HANDLE_VALUE; // where the echo goes: the console's screen
+    HANDLE screen = nullptr;              // where the echo goes: the console's screen, from the first key mode on
     pc_keys::Key repeated = {};           // the key of the last event, and how often it is still due
     unsigned repeats_due = 0;
     HANDLE witness = nullptr;             // of the status the process ends with, in a held window

@@ -68,7 +68,7 @@ bool is_terminal(int fd)
 // start of a line is the console's end of input.
 static std::size_t read_console(HANDLE console, char* buf, std::size_t n)
 {
-    bool& at_line_start = state.text.at_line_start;
+    bool& within_line = state.text.within_line;
     wchar_t wide[4096];
     // A unit gives at most 3 bytes, and a lead surrogate waiting from the last read 3 more.
     const std::size_t room = n > 6 ? (n - 6) / 3 : 0;
@@ -77,9 +77,9 @@ static std::size_t read_console(HANDLE console, char* buf, std::size_t n)
         DWORD got = 0;
         if (!calls.read_console(console, wide, most, &got, nullptr) || got == 0)
             return 0;
-        if (at_line_start && wide[0] == 0x1a)
+        if (!within_line && wide[0] == 0x1a)
             return 0;
-        at_line_start = wide[got - 1] == L'\n';
+        within_line = wide[got - 1] != L'\n';
         const std::size_t bytes = state.text.input.convert(reinterpret_cast<const unsigned char*>(wide),
                                                            2 * std::size_t{got}, reinterpret_cast<unsigned char*>(buf));
         if (bytes > 0)

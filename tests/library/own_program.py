@@ -4,6 +4,7 @@ import glob
 import os
 import shlex
 import subprocess
+import tempfile
 
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 EXAMPLE = os.path.join(SOURCE, "example")
@@ -57,6 +58,33 @@ def build_with_pkg_config(program, pkg_config_path, sysroot=""):
     found = shlex.split(run(["pkg-config", "--cflags", "--libs", "pcdialoge"], env=env).stdout.decode())
     run([cxx, "-std=c++20"] + flags + [os.path.join(EXAMPLE, "einmaleins.cpp")] + found + link + ["-o", program])
     return program
+
+
+def install_library(prefix):
+    """Installs this build's library, as a program of one's own is built with it, into `prefix`."""
+    run(["cmake", "--install", os.environ["BUILD_DIR"], "--prefix", prefix, "--component", "development"])
+
+
+def installed_library(prefix):
+    """The one static library installed under `prefix`."""
+    found = glob.glob(os.path.join(prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)
+    assert len(found) == 1, found
+    return found[0]
+
+
+class LibraryInScratch:
+    """For a test class: this build's library installed at cls.prefix, in a
+    scratch folder of the class's own (cls.scratch)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.prefix = os.path.join(cls.scratch.name, "installed")
+        install_library(cls.prefix)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
 
 
 def pkg_config_folder(prefix):

@@ -5,29 +5,23 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
 import unittest
 
 from own_program import (EXAMPLE, SOURCE, build_with_cmake, build_with_pkg_config, compiler, expected,
-                         pkg_config_folder, run, transcript)
+                         LibraryInScratch, installed_library, pkg_config_folder, run, transcript)
 
 BUILD = os.environ["BUILD_DIR"]
 
 
-class InstalledLibrary(unittest.TestCase):
+class InstalledLibrary(LibraryInScratch, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory()
         # Installed in one place and used from another: nothing in it may
         # name the prefix it was installed to.
-        first = os.path.join(cls.scratch.name, "installed")
-        run(["cmake", "--install", BUILD, "--prefix", first, "--component", "development"])
-        cls.prefix = os.path.join(cls.scratch.name, "moved", "elsewhere")
-        shutil.move(first, cls.prefix)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
+        super().setUpClass()
+        moved = os.path.join(cls.scratch.name, "moved", "elsewhere")
+        shutil.move(cls.prefix, moved)
+        cls.prefix = moved
 
     def scratch_folder(self, name):
         return os.path.join(self.scratch.name, self.id().rsplit(".", 1)[1], name)
@@ -37,9 +31,7 @@ class InstalledLibrary(unittest.TestCase):
         headers = sorted(os.path.relpath(p, include) for p in glob.glob(os.path.join(include, "**", "*"), recursive=True)
                          if os.path.isfile(p))
         self.assertEqual(headers, ["pcdialoge/console/console.h"])
-        libraries = glob.glob(os.path.join(self.prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)
-        self.assertEqual(len(libraries), 1, libraries)
-        symbols = run(["nm", "-C", libraries[0]]).stdout.decode()
+        symbols = run(["nm", "-C", installed_library(self.prefix)]).stdout.decode()
         for public in ("console::getche()", "console::leave_key_mode()", "console::cout", "console::cin"):
             self.assertIn(public, symbols)
         self.assertNotIn("fresh_start", symbols)  # the tests' own
@@ -49,8 +41,7 @@ class InstalledLibrary(unittest.TestCase):
     def test_the_library_holds_machine_code_alone(self):
         # No link-time bytecode, which only the same compiler could read, and
         # no compiler stamps, which would be copied into every program.
-        library = glob.glob(os.path.join(self.prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)[0]
-        sections = run(["readelf", "-S", "-W", library]).stdout.decode()
+        sections = run(["readelf", "-S", "-W", installed_library(self.prefix)]).stdout.decode()
         self.assertIn(".text", sections)
         for needless in (".gnu.lto_", ".comment"):
             self.assertNotIn(needless, sections)

@@ -3,16 +3,12 @@ installed library: a table of what must compile (and what it then does,
 through a pipe and at a terminal) and of what must not (and what the
 compiler says instead)."""
 import concurrent.futures
-import glob
 import os
 import subprocess
-import tempfile
 import unittest
 
-from own_program import compiler, run
+from own_program import LibraryInScratch, compiler, installed_library, run
 from session import Session
-
-BUILD = os.environ["BUILD_DIR"]
 
 # name: (the body of a function, the input piped in, what it writes)
 COMPILES = {
@@ -110,15 +106,12 @@ def program_source():
             + '    const std::string_view which = argc > 1 ? argv[1] : "";\n' + calls + "}\n")
 
 
-class Types(unittest.TestCase):
+class Types(LibraryInScratch, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.TemporaryDirectory()
-        prefix = os.path.join(cls.scratch.name, "installed")
-        run(["cmake", "--install", BUILD, "--prefix", prefix, "--component", "development"])
-        cls.include = os.path.join(prefix, "include", "pcdialoge")
-        libraries = glob.glob(os.path.join(prefix, "lib*", "**", "libpcdialoge.a"), recursive=True)
-        cls.library = libraries[0]
+        super().setUpClass()
+        cls.include = os.path.join(cls.prefix, "include", "pcdialoge")
+        cls.library = installed_library(cls.prefix)
         cls.program = os.path.join(cls.scratch.name, "types")
         cls.source = cls.program + ".cpp"
         with open(cls.source, "w", encoding="utf-8") as f:
@@ -127,10 +120,6 @@ class Types(unittest.TestCase):
         cls.cxx = [cxx] + flags
         run(cls.cxx + ["-std=c++20", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-I", cls.include, cls.source,
                        cls.library] + link + ["-o", cls.program])
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
 
     def test_what_must_compile_compiles_without_a_warning_and_does_what_it_says(self):
         for name, (_, given, shown) in COMPILES.items():
@@ -163,46 +152,31 @@ class Types(unittest.TestCase):
                 self.assertNotIn("ambiguous", said)
 
     def test_a_line_typed_at_a_terminal_is_read_with_the_terminals_own_editing(self):
-        session = Session(self.program_with("name"))
-        try:
-            session.wait_for_output(b"Wie heissen Sie? ")
-            session.type(b"Anna Mx\x7faria\n")  # the erase key takes back the x
-            session.wait_for_output(b"Guten Tag, Anna Maria!")
-            self.assertEqual(session.report(), "exit 0")
-        finally:
-            session.close()
+        # The erase key takes back the x.
+        self.at_a_terminal("name", [(b"Wie heissen Sie? ", b"Anna Mx\x7faria\n")], b"Guten Tag, Anna Maria!")
 
     def test_at_a_terminal_a_line_after_a_key_is_typed_in_line_mode(self):
-        session = Session(self.program_with("line_after_key"))
-        try:
-            session.wait_for_output(b"Taste: ")
-            session.type(b"x")
-            session.wait_for_output(b"Name: ")
-            session.type(b"Anna Mx\x7faria\n")
-            session.wait_for_output(b"[Anna Maria]")
-            self.assertEqual(session.report(), "exit 0")
-        finally:
-            session.close()
+        self.at_a_terminal("line_after_key", [(b"Taste: ", b"x"), (b"Name: ", b"Anna Mx\x7faria\n")], b"[Anna Maria]")
 
     def test_at_a_terminal_a_line_typed_ahead_in_key_mode_ends_at_its_enter(self):
         # Typed in key mode, Enter is a carriage return, which reaches the
-        # line mode unchanged; the line ends there all the same.
-        session = Session(self.program_with("line_after_key"))
-        try:
-            session.wait_for_output(b"Taste: ")
-            session.type(b"xAnna Maria\r")  # in one piece, before the line mode
-            session.wait_for_output(b"[Anna Maria]")
-            self.assertEqual(session.report(), "exit 0")
-        finally:
-            session.close()
+        # line mode unchanged; the line ends there all the same. The line
+        # comes in one piece, before the line mode.
+        self.at_a_terminal("line_after_key", [(b"Taste: ", b"xAnna Maria\r")], b"[Anna Maria]")
 
     def test_at_a_terminal_a_line_after_a_number_is_the_rest_of_the_numbers_line(self):
-        session = Session(self.program_with("line_after_number"))
+        self.at_a_terminal("line_after_number", [(b"Alter? ", b"42\n"), (None, b"Anna\n")], b"42 [][Anna]")
+
+    def at_a_terminal(self, case, steps, shown):
+        """Runs the case at a terminal: for each step waits for its output (if
+        any) and types its bytes; then the case shows `shown` and ends with 0."""
+        session = Session(self.program_with(case))
         try:
-            session.wait_for_output(b"Alter? ")
-            session.type(b"42\n")
-            session.type(b"Anna\n")
-            session.wait_for_output(b"42 [][Anna]")
+            for awaited, typed in steps:
+                if awaited is not None:
+                    session.wait_for_output(awaited)
+                session.type(typed)
+            session.wait_for_output(shown)
             self.assertEqual(session.report(), "exit 0")
         finally:
             session.close()

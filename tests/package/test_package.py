@@ -9,7 +9,7 @@ import tarfile
 import tempfile
 import unittest
 
-from dialogue import PROGRAMS
+from dialogue import KEY_PROGRAMS, PROGRAMS
 from own_program import build_with_cmake, build_with_pkg_config, expected, transcript
 
 BUILD = os.environ["BUILD_DIR"]
@@ -78,7 +78,7 @@ class ManualPages(unittest.TestCase):
                 self.assertNotIn("SIGTERM", windows)
                 self.assertNotIn("$ ", windows)
                 self.assertNotIn("Explorer", linux)
-                if name in ("limit", "limitecho", "limitboth", "platters", "quotient"):
+                if name not in KEY_PROGRAMS:  # it reads a line
                     self.assertIn("Ctrl-Z", windows)
                 else:
                     self.assertIn("SIGTERM", linux)

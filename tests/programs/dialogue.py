@@ -1,6 +1,7 @@
 """The nine programs as their manual describes them: their texts, and a model
 of what each writes, and with what exit status it ends, for a given input.
 Every process test checks the programs against this one model."""
+import json
 import os
 import shlex
 import signal
@@ -86,35 +87,16 @@ RESULT = "Der Quotient ist %d , Der Rest ist %d"
 AGAIN = "\nNoch einmal? (j/n): "
 
 
-# The manual's two screens: a short compass walk (keys n, x, Enter) and a
-# quotient session, each started at the start of an empty screen.
-COMPASS_SCREEN = [
-    "",
-    "Ihre Position ist 10, 10",
-    PROMPT.lstrip("\n") + "n",
-    "Ihre Position ist 10, 9",
-    PROMPT.lstrip("\n") + "x" + RETRY.rstrip("\n"),
-    "",
-    "Ihre Position ist 10, 9",
-    "Beenden Sie eine Richtungstaste (n, s, o, w):",
-    "",
-]
-QUOTIENT_ENTRIES = [(DIVIDEND, "7"), (DIVISOR, "2"), (AGAIN, "j"), (DIVIDEND, "5"), (DIVISOR, "0"),
-                    (DIVIDEND, "-7"), (DIVISOR, "2"), (AGAIN, "n")]
-QUOTIENT_SCREEN = [
-    "Geben Sie den Dividend ein: 7",
-    "Geben Sie den Divisor ein: 2",
-    "Der Quotient ist 3 , Der Rest ist 1",
-    "Noch einmal? (j/n): j",
-    "Geben Sie den Dividend ein: 5",
-    "Geben Sie den Divisor ein: 0",
-    "Divisor nicht zulässig!",
-    "Geben Sie den Dividend ein: -7",
-    "Geben Sie den Divisor ein: 2",
-    "Der Quotient ist -3 , Der Rest ist -1",
-    "Noch einmal? (j/n): n",
-    "",
-]
+# The manual's two screens, each started at the start of an empty screen: a
+# short compass walk (its keys, a character typed or a key's name) and a
+# quotient session (each entry typed at its prompt, then Enter). The web
+# page's tests read the same file.
+with open(os.path.join(os.path.dirname(__file__), "manual_screens.json"), encoding="utf-8") as f:
+    MANUAL_SCREENS = json.load(f)
+COMPASS_KEYS = MANUAL_SCREENS["compass"]["keys"]
+COMPASS_SCREEN = MANUAL_SCREENS["compass"]["screen"]
+QUOTIENT_ENTRIES = [tuple(entry) for entry in MANUAL_SCREENS["quotient"]["entries"]]
+QUOTIENT_SCREEN = MANUAL_SCREENS["quotient"]["screen"]
 
 
 def prompt_of(program):
@@ -335,9 +317,16 @@ def expected(program, given):
 
 
 def listed_programs():
-    """The nine programs' names, from the project's one list of them."""
+    """The nine programs from the project's one list of them: (name, reads) each,
+    where reads is "keys" for a program that reads single keys, "line" for a typed line."""
+    listed = []
     with open(os.path.join(os.path.dirname(__file__), "..", "..", "programs.txt"), encoding="utf-8") as f:
-        return tuple(line.split()[0] for line in f if line.strip() and not line.startswith("#"))
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, _, reads = line.split()[:3]
+                listed.append((name, reads))
+    return tuple(listed)
 
 
-PROGRAMS = listed_programs()
+PROGRAMS = tuple(name for name, _ in listed_programs())
+KEY_PROGRAMS = tuple(name for name, reads in listed_programs() if reads == "keys")

@@ -1,8 +1,8 @@
 """One whole session of each program, as a user would type it: the input
-that the tests of ends, redirected files and the Windows transcripts start
-from. Between them they take every path a program has to its end: keys
-with Escape, a wrong key, numbers with blanks, a sign, hex, a second round
-of quotient, and an answer that is no ASCII (ü, for the UTF-16 files)."""
+that the tests of ends and of redirected files start from. Between them
+they take every path a program has to its end: keys with Escape, a wrong
+key, numbers with blanks, a sign, hex, a second round of quotient, and an
+answer that is no ASCII (ü, for the UTF-16 files)."""
 
 SESSIONS = {
     "compass": b"nxwo\x1bs\r", "dragons": b"wwwwwwno\r", "treasure": b"wwwws\ro",

@@ -32,6 +32,13 @@ class ArbitraryBytes(unittest.TestCase):
             alphabet = b"0123456789+-xXnjsowN \t\r\n\x00\x1b\x7f\x80\xc3\xbc\xff" if chance.random() < 0.5 \
                 else bytes(range(256))
             yield bytes(chance.choice(alphabet) for _ in range(chance.randrange(1, 120)))
+        # Every byte once; an umlaut and a second round; short runs with
+        # Ctrl-Z, which a Windows runtime of old would take for the end.
+        yield bytes(range(256)) + b"\r"
+        yield "ü\r\n7 2\nja\n".encode()
+        for _ in range(8):
+            alphabet = b"0123456789+-xXnjsowN \t\r\n\x00\x1b\x7f\xc3\xbc\xff\x1a"
+            yield bytes(chance.choice(alphabet) for _ in range(chance.randrange(1, 60)))
 
     def test_every_program_gives_its_defined_output(self):
         for name in PROGRAMS:

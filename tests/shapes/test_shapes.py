@@ -8,6 +8,7 @@ import signal
 import subprocess
 import unittest
 
+from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
 from session import Session
 
@@ -144,21 +145,14 @@ class AtAPty(unittest.TestCase):
 
 class OnTheScreen(unittest.TestCase):
     def test_a_typed_number_edited_with_backspace_and_ctrl_u_shows_as_it_reads(self):
-        screen = Screen(None, line="%s; exec sleep 600" % shlex.quote(shape("menu")))
-        self.addCleanup(screen.close)
-        screen.wait(lambda: "Wahl:" in screen.text(), "the menu")
-        screen.type("1")
-        screen.wait(lambda: "Zahl:" in screen.text(), "the question")
-        screen.type("99")
-        screen.press("C-u")
-        screen.type("25")
-        screen.press("BSpace")
-        screen.type("1")
-        screen.press("Enter")
-        screen.wait(lambda: "Taste:" in screen.text(), "the key's question")
-        screen.type("x")
-        screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
-        self.assertEqual(screen.lines()[:5], ["Wahl: 1", "Zahl: 21", "Gelesen 49 und 21", "Taste: x", "Taste 120"])
+        def type_number(screen):
+            screen.type("99")
+            screen.press("C-u")
+            screen.type("25")
+            screen.press("BSpace")
+            screen.type("1")
+
+        self.assertEqual(menu_screen(self, shlex.quote(shape("menu")), type_number), READ_1_21_X)
 
 
     def test_a_line_typed_ahead_in_one_burst_with_the_key_shows_as_it_reads(self):

@@ -87,6 +87,13 @@ class Screen:
     def press(self, *keys):
         self.tmux("send-keys", "-t", "t:0", *keys)
 
+    def key(self, key):
+        """A key as the manual's screens list it: a character is typed, a key's name (Enter) pressed."""
+        if len(key) == 1:
+            self.type(key)
+        else:
+            self.press(key)
+
     def _recorded_status(self):
         try:
             with open(self.status_file) as f:

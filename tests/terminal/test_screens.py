@@ -1,4 +1,5 @@
 """What the screen of a real terminal emulator shows, prompt by prompt."""
+import functools
 import unittest
 
 import dialogue
@@ -25,7 +26,7 @@ class QuotientScreen(ScreenTest):
         for prompt, entry in dialogue.QUOTIENT_ENTRIES:
             # The prompt is on the screen before the program waits for the entry.
             seen[prompt] = seen.get(prompt, 0) + 1
-            self.screen.wait_for_count(prompt.strip(), seen[prompt])
+            self.screen.wait_for_count(prompt, seen[prompt])
             self.screen.type(entry)
             self.screen.press("Enter")
         self.assertEqual(self.screen.status(), 0)
@@ -57,7 +58,7 @@ class CompassScreen(ScreenTest):
             key()
 
     def test_the_nine_lines_of_a_short_walk(self):
-        self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
+        self.walk(*(functools.partial(self.screen.key, key) for key in dialogue.COMPASS_KEYS))
         self.assertEqual(self.screen.status(), 0)
         self.assertEqual(self.screen.lines()[:10], dialogue.COMPASS_SCREEN + [""])
         self.assertEqual(self.screen.cursor(), (0, 8))

@@ -9,9 +9,9 @@ import tempfile
 import termios
 import unittest
 
+from dialogue import KEY_PROGRAMS
 from session import Session, stty_g
 
-KEY_PROGRAMS = ("compass", "dragons", "treasure", "shades")
 FATAL = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE)
 # Every other signal whose default action ends the process, faults included.
 ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,

@@ -73,6 +73,15 @@ struct System {
     std::vector<std::pair<pid_t, int>> group_signals; // kill's process and signal
 };
 
+// A system whose standard input is a file that holds the bytes, read from its start.
+inline System file_holding(const std::string& bytes)
+{
+    System system;
+    system.seekable = true;
+    system.chunks = {bytes};
+    return system;
+}
+
 inline System* current = nullptr;
 
 // A bound on the calls a test may make: a layer that loops without end makes

@@ -65,9 +65,23 @@ TEST_F(GetcheFromAStream, TheEndOfInputEndsTheProgramWithStatusOne)
     EXPECT_EXIT(console::getche(), testing::ExitedWithCode(1), "");
 }
 
-} // namespace
-
 // ---- keys after a line that cin read --------------------------------------------
+
+// Reads in turn as `reads` says (n: a number, k: a key) and gives what each read got.
+std::vector<int> read_in_turn(const std::string& reads)
+{
+    std::vector<int> got;
+    for (char read : reads) {
+        if (read == 'k') {
+            got.push_back(console::getche());
+        } else {
+            std::int16_t number = 0;
+            console::cin >> number;
+            got.push_back(number);
+        }
+    }
+    return got;
+}
 
 // What a program of the usual shape reads: a number, keys, then more numbers.
 struct Mixed {
@@ -93,17 +107,7 @@ TEST_F(GetcheFromAStream, AfterANumberTheRestOfItsLineStaysForCinAndKeysComeFrom
         fake::System system;
         system.chunks = {c.chunks.begin(), c.chunks.end()};
         fake::Installed installed(system);
-        std::vector<int> got;
-        for (char read : std::string(c.reads)) {
-            if (read == 'k') {
-                got.push_back(console::getche());
-            } else {
-                std::int16_t number = 0;
-                console::cin >> number;
-                got.push_back(number);
-            }
-        }
-        EXPECT_EQ(got, c.got);
+        EXPECT_EQ(read_in_turn(c.reads), c.got);
     }
 }
 
@@ -123,29 +127,32 @@ TEST_F(GetcheFromAStream, NoLineAfterTheNumberIsTheEndOfInput)
     EXPECT_EXIT(console::getche(), testing::ExitedWithCode(1), "");
 }
 
-TEST_F(GetcheFromAStream, AFileIsHandedBackAfterTheKeysTaken)
+// At the end a file is left at the first byte the reads did not use.
+struct HandedBack {
+    const char* what;
+    std::string input;
+    std::string reads; // n: a number, k: a key
+    std::vector<int> got;
+    off_t offset;
+};
+
+TEST_F(GetcheFromAStream, AFileIsHandedBackAtTheFirstByteNotUsed)
 {
-    // The rest of the held line counts as used once keys came from behind it.
-    system_.seekable = true;
-    system_.chunks = {"5 6\nab\ncd"};
-    std::int16_t number = 0;
-    console::cin >> number;
-    EXPECT_EQ(console::getche(), 'a');
-    pcdialoge::input_stream.hand_back();
-    EXPECT_EQ(system_.offset, 5); // at "b\ncd"
+    const HandedBack cases[] = {
+        // The rest of the held line counts as used once keys came from behind it.
+        {"after the keys taken", "5 6\nab\ncd", "nk", {5, 'a'}, 5}, // at "b\ncd"
+        // A key, then a line typed after it, as at a terminal: the first byte
+        // not used is the line feed after 6.
+        {"in order once cin has passed the held line", "5\na6\n7 rest", "nkn", {5, 'a', 6}, 4},
+    };
+    for (const HandedBack& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake::System system = fake::file_holding(c.input);
+        fake::Installed installed(system);
+        EXPECT_EQ(read_in_turn(c.reads), c.got);
+        pcdialoge::input_stream.hand_back();
+        EXPECT_EQ(system.offset, c.offset);
+    }
 }
 
-TEST_F(GetcheFromAStream, AFileIsHandedBackInOrderOnceCinHasPassedTheHeldLine)
-{
-    // A key, then a line typed after it, as at a terminal: the first byte
-    // not used is the line feed after 6.
-    system_.seekable = true;
-    system_.chunks = {"5\na6\n7 rest"};
-    std::int16_t number = 0;
-    console::cin >> number;
-    EXPECT_EQ(console::getche(), 'a');
-    console::cin >> number;
-    EXPECT_EQ(number, 6);
-    pcdialoge::input_stream.hand_back();
-    EXPECT_EQ(system_.offset, 4);
-}
+} // namespace

@@ -328,9 +328,7 @@ TEST(NumberReader, AtTheEndAFilesOffsetIsLeftAtTheFirstByteNotUsed)
     };
     for (const RestCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fake::System system;
-        system.seekable = true;
-        system.chunks = {c.input};
+        fake::System system = fake::file_holding(c.input);
         fake::Installed installed(system);
         const auto own = std::make_unique<fake::OwnInput>();
         std::uint32_t v = 0;

@@ -21,6 +21,14 @@ protected:
         return console::cout;
     }
     std::string written() const { return system_.written[1]; }
+    // What a fresh cout writes for the one insertion of a number.
+    template <typename Number> std::string written_for(Number number)
+    {
+        system_.written[1].clear();
+        stream(false) << number;
+        pcdialoge::output_stream.flush();
+        return written();
+    }
 
     fake::System system_;
     fake::Installed installed_{system_};
@@ -41,24 +49,14 @@ TEST_F(OutputTest, NumbersAreWrittenInFull)
         const char* shown;
     } const longs[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {100, "100"}, {2147483647, "2147483647"},
                        {-2147483647 - 1, "-2147483648"}, {-3, "-3"}, {1000000000, "1000000000"}};
-    for (const auto& c : longs) {
-        auto& out = stream(false);
-        out << c.long_number;
-        pcdialoge::output_stream.flush();
-        EXPECT_EQ(written(), c.shown);
-        system_.written[1].clear();
-    }
+    for (const auto& c : longs)
+        EXPECT_EQ(written_for(c.long_number), c.shown);
     struct {
         std::int16_t whole;
         const char* shown;
     } const wholes[] = {{0, "0"}, {10, "10"}, {-1, "-1"}, {32767, "32767"}, {-32768, "-32768"}};
-    for (const auto& c : wholes) {
-        auto& out = stream(false);
-        out << c.whole;
-        pcdialoge::output_stream.flush();
-        EXPECT_EQ(written(), c.shown);
-        system_.written[1].clear();
-    }
+    for (const auto& c : wholes)
+        EXPECT_EQ(written_for(c.whole), c.shown);
 }
 
 TEST_F(OutputTest, AStreamIsHeldUntilFlushedOrFullOrEnded)

@@ -35,6 +35,14 @@ bool in_key_mode(const termios& settings)
     return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;
 }
 
+// What cin reads next as a number of the type asked for.
+template <typename Number> Number read_number()
+{
+    Number number = 0;
+    console::cin >> number;
+    return number;
+}
+
 class Modes : public testing::Test {
 protected:
     Modes()
@@ -54,9 +62,7 @@ TEST_F(Modes, ALineIsReadInTheTerminalsOwnLineModeAndTheNextKeyInKeyMode)
 {
     system_.chunks = {"1", "25\n", "x"};
     EXPECT_EQ(console::getche(), '1');
-    std::int16_t number = 0;
-    console::cin >> number;
-    EXPECT_EQ(number, 25);
+    EXPECT_EQ(read_number<std::int16_t>(), 25);
     EXPECT_EQ(console::getche(), 'x');
     ASSERT_EQ(system_.settings_at_read.size(), 3u);
     EXPECT_TRUE(in_key_mode(system_.settings_at_read[0]));
@@ -71,13 +77,10 @@ TEST_F(Modes, KeysTypedAheadOfTheLineInKeyModeStayForTheKeysAfterIt)
     // in one piece: the line is cin's, the keys the next key reads'.
     system_.chunks = {"1", "25\rxy", "3\n"};
     EXPECT_EQ(console::getche(), '1');
-    std::int16_t number = 0;
-    console::cin >> number;
-    EXPECT_EQ(number, 25);
+    EXPECT_EQ(read_number<std::int16_t>(), 25);
     EXPECT_EQ(console::getche(), 'x');
     EXPECT_EQ(console::getche(), 'y');
-    console::cin >> number;
-    EXPECT_EQ(number, 3);
+    EXPECT_EQ(read_number<std::int16_t>(), 3);
 }
 
 // In key mode Enter is a carriage return, which the line mode hands over
@@ -111,9 +114,7 @@ TEST_F(Modes, EnterTypedAheadInKeyModeEndsEachOfTwoLinesAfterAWord)
 TEST_F(Modes, ALineReadBeforeAnyKeyLeavesTheTerminalAlone)
 {
     system_.chunks = {"7\n"};
-    std::int32_t number = 0;
-    console::cin >> number;
-    EXPECT_EQ(number, 7);
+    EXPECT_EQ(read_number<std::int32_t>(), 7);
     EXPECT_EQ(system_.settings_changes, 0);
 }
 
@@ -124,9 +125,7 @@ TEST_F(Modes, AKeyBegunBeforeTheLineIsCompleteAsItStands)
     system_.chunks = {"\x1b\x1b", "7\n", "n"};
     system_.gap_ms = 10;
     EXPECT_EQ(console::getche(), 27);
-    std::int16_t number = 0;
-    console::cin >> number;
-    EXPECT_EQ(number, 7);
+    EXPECT_EQ(read_number<std::int16_t>(), 7);
     EXPECT_EQ(console::getche(), 27);
     EXPECT_EQ(console::getche(), 'n');
 }
@@ -190,9 +189,7 @@ TEST_F(Modes, KeysTypedAheadOfALineAreEditedAsTypedIntoIt)
         system.chunks = c.chunks;
         fake::Installed installed(system);
         EXPECT_EQ(console::getche(), 'a');
-        std::int32_t number = 0;
-        console::cin >> number;
-        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(read_number<std::int32_t>(), c.number);
         EXPECT_EQ(system.written[0], c.echo);
         std::string left;
         for (const std::string& chunk : system.chunks)
@@ -250,6 +247,15 @@ void info_handler(int sig, siginfo_t* info, void*)
     seen.with_info = info != nullptr && info->si_signo == sig;
 }
 
+// Gives the program its own plain handler of sig, with the flags, before the
+// layer's first look; nothing seen yet.
+void handle_own(fake::System& system, int sig, int flags = 0)
+{
+    system.actions[sig].sa_handler = plain_handler;
+    system.actions[sig].sa_flags = flags;
+    seen = {};
+}
+
 TEST_F(Modes, AProgramsOwnHandlerRunsWithTheOwnSettingsAndTheKeyReadGoesOnInKeyMode)
 {
     for (const int sig : {SIGALRM, SIGUSR1, SIGTERM, SIGINT, SIGHUP}) {
@@ -283,8 +289,7 @@ TEST_F(Modes, AProgramsOwnHandlerRunsWithTheOwnSettingsAndTheKeyReadGoesOnInKeyM
 
 TEST_F(Modes, AfterTheProgramsInterruptHandlerALineTypedAheadBeginsAnew)
 {
-    system_.actions[SIGINT].sa_handler = plain_handler;
-    seen = {};
+    handle_own(system_, SIGINT);
     system_.chunks = {"a12\x03\t9\r"};
     console::getche();
     std::int32_t number = 0;
@@ -299,8 +304,7 @@ TEST_F(Modes, AfterTheProgramsInterruptHandlerALineTypedAheadBeginsAnew)
 
 TEST_F(Modes, AfterAHandlerOutsideAKeyReadKeyModeWaitsForTheNextKey)
 {
-    system_.actions[SIGUSR1].sa_handler = plain_handler;
-    seen = {};
+    handle_own(system_, SIGUSR1);
     system_.chunks = {"a", "b"};
     console::getche();
     fake::raise(SIGUSR1);
@@ -312,9 +316,7 @@ TEST_F(Modes, AfterAHandlerOutsideAKeyReadKeyModeWaitsForTheNextKey)
 
 TEST_F(Modes, AHandlerThatRunsOnceLeavesTheSignalsDefaultWithTheRestore)
 {
-    system_.actions[SIGTERM].sa_handler = plain_handler;
-    system_.actions[SIGTERM].sa_flags = SA_RESETHAND;
-    seen = {};
+    handle_own(system_, SIGTERM, SA_RESETHAND);
     system_.chunks = {"a", "b"};
     console::getche();
     fake::raise(SIGTERM);
@@ -329,8 +331,7 @@ TEST_F(Modes, AHandlerThatRunsOnceLeavesTheSignalsDefaultWithTheRestore)
 
 TEST_F(Modes, TheProgramsHandlerKeepsItsMaskAndFlags)
 {
-    system_.actions[SIGALRM].sa_handler = plain_handler;
-    system_.actions[SIGALRM].sa_flags = SA_RESTART;
+    handle_own(system_, SIGALRM, SA_RESTART);
     sigaddset(&system_.actions[SIGALRM].sa_mask, SIGUSR2);
     system_.chunks = {"a"};
     console::getche();

@@ -1,6 +1,7 @@
 // Headless Chromium, driven through the page as a user uses it: keys typed
 // at the terminal, the screen read back from the terminal's rows.
 'use strict';
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -116,4 +117,21 @@ async function status(page, timeout = 10000) {
   return page.$eval('#status', e => e.textContent);
 }
 
-module.exports = { PROGRAMS, launch, close, serve, url_of, open, rows, history, text, waitFor, status };
+// limit's page (from `server`, or the file system) with `number` typed at
+// its prompt, once the program has ended with status 0.
+async function answeredLimit(browser, number, server) {
+  const page = await open(browser, 'limit', server);
+  await waitFor(page, 'ein:');
+  await page.keyboard.type(number + '\n');
+  assert.equal(await status(page), '0');
+  return page;
+}
+
+// The end of a page's test: it reported no error.
+async function done(page) {
+  assert.deepEqual(page.errors, []);
+  await page.close();
+}
+
+module.exports = { PROGRAMS, launch, close, serve, url_of, open, rows, history, text, waitFor, status, answeredLimit,
+                   done };

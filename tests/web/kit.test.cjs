@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { after, before, describe, test } = require('node:test');
-const { PROGRAMS, launch, close, serve, rows, waitFor, status } = require('./browser.cjs');
+const { PROGRAMS, launch, close, serve, rows, waitFor, status, done } = require('./browser.cjs');
 const { SOURCE, run, unpackKit, buildPage, filesBelow, installNative, buildNative, atPty } = require('./kit.cjs');
 
 const SITE = process.env.SITE_DIR;
@@ -86,11 +86,6 @@ async function drive(page, keys) {
     await waitFor(page, prompt);
     await page.keyboard.type(typed);
   }
-}
-
-async function done(page) {
-  assert.deepEqual(page.errors, []);
-  await page.close();
 }
 
 describe('on Linux, at a pseudo-terminal, the same programs', () => {

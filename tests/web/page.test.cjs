@@ -4,7 +4,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
-const { launch, close, serve, url_of, open, rows, text, waitFor, status } = require('./browser.cjs');
+const { launch, close, serve, url_of, open, rows, text, waitFor, status, answeredLimit, done } = require('./browser.cjs');
 
 const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
 const RETRY = 'Noch einmal versuchen';
@@ -24,11 +24,6 @@ after(async () => {
   await close(browser);
   server.close();
 });
-
-async function done(page) {
-  assert.deepEqual(page.errors, []);
-  await page.close();
-}
 
 async function chord(page, modifier, key, options) {
   await page.keyboard.down(modifier);
@@ -146,10 +141,7 @@ describe('the way out', () => {
   }
 
   test('once the program has ended, Tab leaves the terminal', async () => {
-    const page = await open(browser, 'limit');
-    await waitFor(page, 'ein:');
-    await page.keyboard.type('5\n');
-    assert.equal(await status(page), '0');
+    const page = await answeredLimit(browser, 5);
     await page.focus('.xterm-helper-textarea');
     await page.keyboard.press('Tab');
     assert.ok(!(await onTerminal(page)));
@@ -492,11 +484,7 @@ describe('help, errors and loading', () => {
 
   test('a host\'s Content-Security-Policy as the README gives it lets the page run', async () => {
     const strict = await serve({}, [], { 'Content-Security-Policy': CSP });
-    const page = await open(browser, 'limit', strict);
-    await waitFor(page, 'ein:');
-    await page.keyboard.type('150\n');
-    assert.equal(await status(page), '0');
-    await done(page);
+    await done(await answeredLimit(browser, 150, strict));
     const list = await open(browser, null, strict);
     assert.equal(await list.$$eval('dl img', pictures => pictures.filter(p => p.naturalWidth > 0).length), 9);
     await done(list);

@@ -7,26 +7,14 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
-const { PROGRAMS, launch, close, serve, open, rows, history, text, waitFor, status } = require('./browser.cjs');
+const { PROGRAMS, launch, close, serve, open, rows, history, text, waitFor, status, answeredLimit, done } =
+  require('./browser.cjs');
 
 const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
 const RETRY = 'Noch einmal versuchen';
 
-// The manual's two screens.
-const COMPASS_SCREEN = [
-  '', 'Ihre Position ist 10, 10', PROMPT + ' n', 'Ihre Position ist 10, 9', PROMPT + ' x' + RETRY, '',
-  'Ihre Position ist 10, 9', 'Beenden Sie eine Richtungstaste (n, s, o, w):', '',
-];
-const QUOTIENT_ENTRIES = [['Geben Sie den Dividend ein:', '7'], ['Geben Sie den Divisor ein:', '2'],
-                          ['Noch einmal? (j/n):', 'j'], ['Geben Sie den Dividend ein:', '5'],
-                          ['Geben Sie den Divisor ein:', '0'], ['Geben Sie den Dividend ein:', '-7'],
-                          ['Geben Sie den Divisor ein:', '2'], ['Noch einmal? (j/n):', 'n']];
-const QUOTIENT_SCREEN = [
-  'Geben Sie den Dividend ein: 7', 'Geben Sie den Divisor ein: 2', 'Der Quotient ist 3 , Der Rest ist 1',
-  'Noch einmal? (j/n): j', 'Geben Sie den Dividend ein: 5', 'Geben Sie den Divisor ein: 0', 'Divisor nicht zulässig!',
-  'Geben Sie den Dividend ein: -7', 'Geben Sie den Divisor ein: 2', 'Der Quotient ist -3 , Der Rest ist -1',
-  'Noch einmal? (j/n): n', '',
-];
+// The manual's two screens, which the terminal's tests check too.
+const MANUAL = require('../programs/manual_screens.json');
 
 let browser;
 let server;
@@ -65,27 +53,22 @@ async function answer(page, entries) {
   }
 }
 
-async function done(page) {
-  assert.deepEqual(page.errors, []);
-  await page.close();
-}
-
 for (const [where, served] of [['from the file system', false], ['from a static server', true]]) {
   describe(where, () => {
     test('compass: n, x and Enter leave the manual\'s screen', async () => {
       const page = await open(browser, 'compass', served && server);
       assert.equal(await page.$eval('#status', e => e.textContent), '');
-      await walk(page, [type('n'), type('x'), press('Enter')]);
+      await walk(page, MANUAL.compass.keys.map(key => key.length === 1 ? type(key) : press(key)));
       assert.equal(await status(page), '0');
-      assert.deepEqual((await rows(page)).slice(0, 9), COMPASS_SCREEN);
+      assert.deepEqual((await rows(page)).slice(0, 9), MANUAL.compass.screen);
       await done(page);
     });
 
     test('quotient: 7 2 j 5 0 -7 2 n leave the manual\'s screen', async () => {
       const page = await open(browser, 'quotient', served && server);
-      await answer(page, QUOTIENT_ENTRIES);
+      await answer(page, MANUAL.quotient.entries);
       assert.equal(await status(page), '0');
-      assert.deepEqual((await rows(page)).slice(0, 12), QUOTIENT_SCREEN);
+      assert.deepEqual((await rows(page)).slice(0, 12), MANUAL.quotient.screen);
       await done(page);
     });
   });
@@ -207,10 +190,7 @@ describe('the end', () => {
   });
 
   test('a new start runs the program afresh', async () => {
-    const page = await open(browser, 'limit');
-    await waitFor(page, 'ein:');
-    await page.keyboard.type('150\n');
-    assert.equal(await status(page), '0');
+    const page = await answeredLimit(browser, 150);
     await page.click('#again');
     assert.equal(await page.$eval('#status', e => e.textContent), '');
     await waitFor(page, 'ein:');

@@ -5,12 +5,14 @@ with capture-pane.
 wine's console holds the program alone, as a console started from Explorer
 does: at the end the window's title says so, with the status the process
 ends with, and a key pressed after the end closes it."""
+import functools
 import os
 import shlex
 import time
 import unittest
 
 import dialogue
+from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
 
 PROMPT = dialogue.PROMPT.lstrip("\n")
@@ -53,7 +55,7 @@ class Compass(WineScreen):
     program = "compass"
 
     def test_the_nine_lines_of_a_short_walk(self):
-        self.walk(lambda: self.screen.type("n"), lambda: self.screen.type("x"), lambda: self.screen.press("Enter"))
+        self.walk(*(functools.partial(self.screen.key, key) for key in dialogue.COMPASS_KEYS))
         self.end(0)
         self.assertEqual(self.screen.lines()[:9], dialogue.COMPASS_SCREEN)
         self.assertEqual(self.screen.terminal_settings(), self.screen.fresh_terminal_settings())
@@ -83,20 +85,13 @@ class OwnProgram(unittest.TestCase):
     and editing, then a key again."""
 
     def test_a_key_then_an_edited_line_then_a_key(self):
+        def type_number(screen):
+            screen.type("25")
+            screen.press("BSpace")
+            screen.type("1")
+
         menu = os.path.join(os.environ["SHAPES_DIR"], "menu.exe")
-        screen = Screen(None, line="%s; exec sleep 600" % shlex.join(dialogue.RUNNER + [menu]))
-        self.addCleanup(screen.close)
-        screen.wait(lambda: "Wahl:" in screen.text(), "the menu", START)
-        screen.type("1")
-        screen.wait(lambda: "Zahl:" in screen.text(), "the question")
-        screen.type("25")
-        screen.press("BSpace")
-        screen.type("1")
-        screen.press("Enter")
-        screen.wait(lambda: "Taste:" in screen.text(), "the key's question")
-        screen.type("x")
-        screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
-        self.assertEqual(screen.lines()[:5], ["Wahl: 1", "Zahl: 21", "Gelesen 49 und 21", "Taste: x", "Taste 120"])
+        self.assertEqual(menu_screen(self, shlex.join(dialogue.RUNNER + [menu]), type_number, START), READ_1_21_X)
 
 
 class Quotient(WineScreen):
@@ -106,7 +101,7 @@ class Quotient(WineScreen):
         seen = {}
         for number, (prompt, entry) in enumerate(dialogue.QUOTIENT_ENTRIES):
             seen[prompt] = seen.get(prompt, 0) + 1
-            self.screen.wait_for_count(prompt.strip(), seen[prompt], START if number == 0 else 5.0)
+            self.screen.wait_for_count(prompt, seen[prompt], START if number == 0 else 5.0)
             self.screen.type(entry)
             self.screen.press("Enter")
         self.end(0)
