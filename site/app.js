@@ -413,14 +413,15 @@ function showProgram(name, own = null) {
   // The first run's instance is made as soon as its script is there.
   const first = script.then(() => instance());
   first.catch(() => {}); // a script that failed to load is told below
-  let firstMade = false;
-  first.then(() => { firstMade = true; }, () => {});
-  // A program already made writes its first output before the terminal is
-  // opened (see running), so that the frame that first draws the terminal
-  // draws the prompt too; without one the empty terminal is shown at once.
+  let scriptLoaded = false;
+  script.then(() => { scriptLoaded = true; }, () => {});
+  // A program whose script is there (its instance made, or moments from it)
+  // writes its first output before the terminal is opened (see running), so
+  // that the frame that first draws the terminal draws the prompt too;
+  // without the script the empty terminal is shown at once.
   const loaded = terminalFiles.then(() => {
     const terminal = makeTerminal();
-    if (!firstMade)
+    if (!scriptLoaded)
       openTerminal(terminal);
     return terminal;
   });
@@ -618,6 +619,7 @@ function showProgram(name, own = null) {
           .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; });
       });
     }
+    first.catch(begin); // an instance that could not be made runs nothing
     again.addEventListener('click', () => {
       keyboardHolder.keyboard = new Keyboard();
       output.drop();
