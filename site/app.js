@@ -106,10 +106,11 @@ class Keyboard {
   }
 }
 
-// What the program writes, held until it waits for a key or ends, and then
-// given to the terminal in one write: the terminal's cost is by the write,
-// not by the byte. The program runs without a break until then, so no frame
-// could show what is held sooner.
+// What the program writes, held until it waits for a key or ends (or shows
+// the echo of a key it waited for), and then given to the terminal in one
+// write: the terminal's cost is by the write, not by the byte. The program
+// runs without a break until then, so no frame could show what is held
+// sooner.
 class Output {
   constructor(terminal) {
     this.terminal = terminal;
@@ -286,6 +287,7 @@ function instance() {
       takeBytes: n => program.calls.takeBytes(n),
       readByte: timeout => program.calls.readByte(timeout),
       write: bytes => program.calls.write(bytes),
+      show: bytes => program.calls.show(bytes),
     },
     quit: (code, thrown) => {
       program.calls.ended(code);
@@ -604,6 +606,12 @@ function showProgram(name, own = null) {
             return keys.readByte(timeout);
           },
           write: bytes => { if (mine === run) output.write(bytes); },
+          show: bytes => {
+            if (mine !== run)
+              return;
+            output.write(bytes);
+            output.flush();
+          },
           ended: code => {
             program._pcdialoge_page_flush(); // what the program held at its end
             finish(code);
