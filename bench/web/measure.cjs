@@ -61,11 +61,30 @@ async function untilShown(page, what) {
                              { polling: 'mutation', timeout: 20000 }, what);
 }
 
+// Set in the page before its own scripts: a promise of the moment the
+// prompt is on the screen. Puppeteer's waitForFunction would run its own
+// script and a check at every change in the page while it loads (from its
+// DOMContentLoaded on, which on the site comes before xterm.js is there and
+// on the floor after the prompt is written), and so hold the site back more.
+function watchForPrompt(prompt) {
+  window.promptShown = new Promise(resolve => {
+    const observer = new MutationObserver(() => {
+      const rows = document.querySelector('.xterm-rows');
+      if (rows && rows.textContent.includes(prompt)) {
+        observer.disconnect();
+        resolve();
+      }
+    });
+    observer.observe(document, { childList: true, subtree: true, characterData: true });
+  });
+}
+
 async function startUp(browser, url) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchForPrompt, 'Geben Sie eine Zahl ein:');
   const start = performance.now();
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  await untilShown(page, 'Geben Sie eine Zahl ein:');
+  await page.evaluate(() => window.promptShown);
   const took = performance.now() - start;
   await page.close();
   return took;
@@ -87,18 +106,21 @@ const ECHOED = 'abcdefghijklm';
 
 // Each key's echo: from the key sent, and from its keydown in the page, to
 // the first change of the text on the screen (a change of the cursor alone
-// is no echo); the pages stay open and take their keys in turn.
-async function echoes(browser, pages) {
+// is no echo); the pages stay open and take their keys in turn, each in a
+// browser of its own, so that none is brought to the front (and redrawn,
+// focused anew) before its key.
+async function echoes(pages) {
+  const browsers = [];
   const opened = [];
   for (const [url, ready] of pages) {
-    const page = await browser.newPage();
+    browsers.push(await launch());
+    const page = await browsers.at(-1).newPage();
     await page.goto(url);
     await untilShown(page, ready);
     await page.evaluate(() => window.addEventListener('keydown', event => { window.keyDown = event.timeStamp; }, true));
     opened.push(page);
   }
   const times = await inTurn(opened, async (page, i) => {
-    await page.bringToFront();
     await page.evaluate(() => {
       const rows = document.querySelector('.xterm-rows');
       const before = rows.textContent;
@@ -118,8 +140,8 @@ async function echoes(browser, pages) {
     await new Promise(resolve => setTimeout(resolve, 30 + Math.random() * 17));
     return took;
   }, KEYS);
-  for (const page of opened)
-    await page.close();
+  for (const own of browsers)
+    await close(own);
   return times.map(keys => [keys.map(([sent]) => sent), keys.map(([, down]) => down)]);
 }
 
@@ -248,7 +270,7 @@ print(time.monotonic() - start)
   console.log('  the page against xterm.js alone in each third of the runs: %s', thirds(limitStarts, starts[0]));
 
   console.log('\nkey echo, from the key sent to the echo on the screen, median of %d keys [quartiles], key by key in turn:', KEYS);
-  const echoed = await echoes(browser, [
+  const echoed = await echoes([
     [floor, 'Geben Sie'], [reading, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
     [site + '?program=compass', 'Richtungstaste']]);
   const [floorEcho, readingEcho, lineEcho, keyEcho] = echoed.map(([sent]) => median(sent));
