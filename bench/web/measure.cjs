@@ -19,9 +19,9 @@ const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs')
 
 const SITE = process.env.SITE_DIR;
 const RUNS = 41;
-// A key's echo waits for the next frame, which comes at any moment of the
-// frame's 16.7 ms: many keys, each after a pause of its own length, for a
-// steady median.
+// A key's echo waits for the frame that draws it: many keys, each after a
+// pause of its own length, so that they meet the page at every moment of a
+// frame, for a steady median.
 const KEYS = 301;
 // The goals: the page's first prompt and a key's echo in compass, each as
 // a multiple of xterm.js alone.
