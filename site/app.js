@@ -106,9 +106,11 @@ class Keyboard {
   }
 }
 
-// What the program writes, held until it waits for a key or the next frame
-// is drawn, and then given to the terminal in one write: the terminal's cost
-// is by the write, not by the byte.
+// What the program writes, held until it waits for a key or ends (or shows
+// the echo of a key it waited for), and then given to the terminal in one
+// write: the terminal's cost is by the write, not by the byte. The program
+// runs without a break until then, so no frame could show what is held
+// sooner.
 class Output {
   constructor(terminal) {
     this.terminal = terminal;
@@ -124,13 +126,9 @@ class Output {
     }
     this.held.set(bytes, this.used);
     this.used += bytes.length;
-    if (!this.frame)
-      this.frame = requestAnimationFrame(() => this.flush());
   }
 
   flush() {
-    cancelAnimationFrame(this.frame);
-    this.frame = 0;
     if (this.used === 0)
       return;
     const all = this.held.slice(0, this.used);
@@ -141,8 +139,6 @@ class Output {
   }
 
   drop() {
-    cancelAnimationFrame(this.frame);
-    this.frame = 0;
     this.held = new Uint8Array(4096);
     this.used = 0;
   }
@@ -291,6 +287,7 @@ function instance() {
       takeBytes: n => program.calls.takeBytes(n),
       readByte: timeout => program.calls.readByte(timeout),
       write: bytes => program.calls.write(bytes),
+      show: bytes => program.calls.show(bytes),
     },
     quit: (code, thrown) => {
       program.calls.ended(code);
@@ -331,6 +328,27 @@ function help(name, about, own) {
                  element('h3', {}, 'Der Status am Ende'), statuses, ...aboutIt);
 }
 
+// The cursor blinks as xterm.js' own blinking cursor does (half a second
+// shown, half a second not, shown anew whenever its row is drawn), by a
+// timer: xterm.js blinks it by a CSS animation, for which the browser makes
+// a frame at every refresh of the display, and the echo of a key then waits
+// for the next refresh instead of being drawn at once.
+function blink(terminal, screen) {
+  let timer = 0;
+  const restart = () => {
+    screen.classList.remove('cursor-off');
+    clearInterval(timer);
+    timer = setInterval(() => screen.classList.toggle('cursor-off'), 500);
+  };
+  terminal.onRender(({ start, end }) => {
+    const buffer = terminal.buffer.active;
+    const row = buffer.baseY + buffer.cursorY - buffer.viewportY;
+    if (start <= row && row <= end)
+      restart();
+  });
+  restart();
+}
+
 // The terminal's font as large as lets its 80 columns and 25 rows fit the
 // window (a phone's too), never larger than on a desktop.
 function fit(terminal, screen) {
@@ -351,6 +369,11 @@ function fit(terminal, screen) {
 // One of the nine, or one's own program (`own`: its page's title and
 // manual), which has no list of programs to go back to.
 function showProgram(name, own = null) {
+  // The files are asked for before anything else: the program's first (it is
+  // the smaller one, and its instance is made while the terminal still
+  // loads), then the terminal's.
+  const script = load('script', { src: name + '.js' });
+  const terminalFiles = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })]);
   document.title = own ? own.title : name + ' – pcdialoge';
   const status = element('span', { id: 'status' });
   const ended = element('p', { id: 'ended', role: 'status' });
@@ -369,24 +392,41 @@ function showProgram(name, own = null) {
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
                 keyBar(send));
   page.append(element('div', { className: 'controls' }, again, element('span', {}, 'Status: ', status)), ended);
-  // The help comes after the frame that draws the first prompt, so that
-  // laying out the longer page does not hold that frame back: the terminal
-  // takes in what it was given in a task of its own, and only then asks for
-  // the frame that draws it.
-  let helpShown = false;
-  const showHelp = terminal => {
-    if (!helpShown)
-      terminal.write('', () => requestAnimationFrame(() => setTimeout(() => page.append(help(name, about, own)))));
-    helpShown = true;
+  // What the page shows beside the program, once the program has begun: the
+  // help and the program's description. They come after the frame that
+  // draws the first prompt, so that laying out the longer page and loading
+  // the description do not hold that frame back: the terminal takes in what
+  // it was given in a task of its own, and only then asks for the frame that
+  // draws it.
+  let besideShown = false;
+  const showBeside = terminal => {
+    if (besideShown)
+      return;
+    besideShown = true;
+    terminal.write('', () => requestAnimationFrame(() => setTimeout(() => {
+      page.append(help(name, about, own));
+      if (own)
+        return;
+      window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));
+      load('script', { src: 'manual/' + name + '.about.js' }).catch(() => {});
+    })));
   };
 
-  // The first run's instance is made as soon as its script is there (asked
-  // for first, it is the smaller one), while the terminal still loads.
-  const script = load('script', { src: name + '.js' });
-  const loaded = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })])
-    .then(() => openTerminal());
+  // The first run's instance is made as soon as its script is there.
   const first = script.then(() => instance());
   first.catch(() => {}); // a script that failed to load is told below
+  let scriptLoaded = false;
+  script.then(() => { scriptLoaded = true; }, () => {});
+  // A program whose script is there (its instance made, or moments from it)
+  // writes its first output before the terminal is opened (see running), so
+  // that the frame that first draws the terminal draws the prompt too;
+  // without the script the empty terminal is shown at once.
+  const loaded = terminalFiles.then(() => {
+    const terminal = makeTerminal();
+    if (!scriptLoaded)
+      openTerminal(terminal);
+    return terminal;
+  });
   Promise.all([loaded, script]).then(([terminal]) => running(terminal, first), failed => {
     loading.remove();
     screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
@@ -394,14 +434,27 @@ function showProgram(name, own = null) {
       own ? 'Laden Sie die Seite neu.' : 'Laden Sie die Seite neu, oder wählen Sie unter „Alle Programme“ ein anderes.'));
   });
 
-  function openTerminal() {
+  function makeTerminal() {
+    // The cursor blinks by the page's own timer (see blink), not by xterm.js'.
     const terminal = new Terminal({
-      cols: 80, rows: 25, scrollback: 1000, cursorBlink: true, fontFamily: 'monospace', fontSize: 15,
+      cols: 80, rows: 25, scrollback: 1000, cursorBlink: false, fontFamily: 'monospace', fontSize: 15,
       screenReaderMode: true, theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
     });
-    terminal.open(screen);
     screen.terminal = terminal; // for whoever reads the screen's history
+    const encoder = new TextEncoder();
+    terminal.onData(data => keyboardHolder.keyboard.type(encoder.encode(data)));
+    terminal.onBinary(data => keyboardHolder.keyboard.type(Array.from(data, c => c.charCodeAt(0) & 0xff)));
+    terminal.onBell(bell(screen));
+    return terminal;
+  }
+
+  // Once: the terminal in its place, its font fitted, the focus on it.
+  function openTerminal(terminal) {
+    if (terminal.element)
+      return;
+    terminal.open(screen);
     terminal.textarea.setAttribute('aria-label', 'Terminal von ' + name);
+    blink(terminal, screen);
     fit(terminal, screen);
     let width = window.innerWidth;
     window.addEventListener('resize', () => {
@@ -410,13 +463,10 @@ function showProgram(name, own = null) {
         fit(terminal, screen);
       width = window.innerWidth;
     });
-    const encoder = new TextEncoder();
-    terminal.onData(data => keyboardHolder.keyboard.type(encoder.encode(data)));
-    terminal.onBinary(data => keyboardHolder.keyboard.type(Array.from(data, c => c.charCodeAt(0) & 0xff)));
-    terminal.onBell(bell(screen));
     // In its screen reader mode xterm.js leaves text that comes without a
     // key press (an emoji picker, a character the system inserts) to the
     // page: it is typed as xterm.js would type it.
+    const encoder = new TextEncoder();
     let keyHeld = false;
     terminal.textarea.addEventListener('keydown', () => { keyHeld = true; });
     terminal.textarea.addEventListener('keyup', () => { keyHeld = false; });
@@ -433,7 +483,6 @@ function showProgram(name, own = null) {
     } else {
       terminal.focus();
     }
-    return terminal;
   }
 
   function running(terminal, first) {
@@ -505,15 +554,18 @@ function showProgram(name, own = null) {
         (alive ? focus() : again.focus());
     });
 
-    // What the page shows beside the program, once the program has begun.
-    let aboutAsked = false;
-    function askAbout() {
-      showHelp(terminal);
-      if (aboutAsked || own)
+    // The terminal shown and the program begun, once: when the terminal has
+    // taken in the first output of the first run, in the task that does so,
+    // and before the frame that draws it; the page changes nothing before
+    // then, since a change would have that frame drawn first.
+    let begun = false;
+    function begin() {
+      if (begun)
         return;
-      aboutAsked = true;
-      window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));
-      load('script', { src: 'manual/' + name + '.about.js' }).catch(() => {});
+      begun = true;
+      openTerminal(terminal);
+      loading.remove();
+      again.disabled = false;
     }
 
     // Each run is an instance of its own; one left behind by a new start
@@ -532,7 +584,7 @@ function showProgram(name, own = null) {
         if (mine !== run)
           return;
         alive = false;
-        showHelp(terminal);
+        showBeside(terminal);
         output.flush();
         terminal.options.disableStdin = true;
         terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
@@ -550,20 +602,32 @@ function showProgram(name, own = null) {
             if (mine !== run)
               return new Promise(() => {});
             output.flush();
-            askAbout();
+            showBeside(terminal);
             return keys.readByte(timeout);
           },
           write: bytes => { if (mine === run) output.write(bytes); },
+          show: bytes => {
+            if (mine !== run)
+              return;
+            output.write(bytes);
+            output.flush();
+          },
           ended: code => {
             program._pcdialoge_page_flush(); // what the program held at its end
             finish(code);
           },
         };
-        return program.ccall('main', 'number', [], [], { async: true })
-          .then(code => program._exit(code))
+        let ran;
+        try {
+          ran = program.ccall('main', 'number', [], [], { async: true });
+        } finally {
+          terminal.write('', begin); // after all the program wrote before its first wait
+        }
+        return ran.then(code => program._exit(code))
           .catch(thrown => { if (thrown.name !== 'ExitStatus') throw thrown; });
       });
     }
+    first.catch(begin); // an instance that could not be made runs nothing
     again.addEventListener('click', () => {
       keyboardHolder.keyboard = new Keyboard();
       output.drop();
@@ -572,8 +636,6 @@ function showProgram(name, own = null) {
       focus();
       start();
     });
-    again.disabled = false;
-    loading.remove();
     start(first);
   }
 }

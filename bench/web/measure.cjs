@@ -4,7 +4,8 @@
 // xterm.js echoing it in JavaScript, each program's file gzip'd (and what
 // Asyncify costs), and quotient's 10,000 turns pasted at once against
 // xterm.js alone given the same output bytes in one write (and against the
-// Linux build at a pseudo-terminal, where that is built).
+// Linux build at a pseudo-terminal, where that is built). The first prompt
+// and the echo are printed against their goals.
 //
 //   node bench/web/measure.cjs   (SITE_DIR, NODE_MODULES, LIMIT_WITHOUT_ASYNCIFY, LINUX_QUOTIENT set as the
 //                                 web build's bench target sets them)
@@ -17,12 +18,22 @@ const zlib = require('node:zlib');
 const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs');
 
 const SITE = process.env.SITE_DIR;
-const RUNS = 15;
-// A key's echo lands in the frame after it, or in the one after that: many keys, for a steady median.
-const KEYS = 61;
+const RUNS = 41;
+// A key's echo waits for the frame that draws it: many keys, each after a
+// pause of its own length, so that they meet the page at every moment of a
+// frame, for a steady median.
+const KEYS = 301;
+// The goals: the page's first prompt and a key's echo in compass, each as
+// a multiple of xterm.js alone.
+const PROMPT_GOAL = 1.10;
+const ECHO_GOAL = 1.20;
 
-const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const sorted = values => [...values].sort((a, b) => a - b);
+const median = values => sorted(values)[Math.floor(values.length / 2)];
+const quartiles = values => [sorted(values)[Math.floor(values.length / 4)], sorted(values)[Math.floor(3 * values.length / 4)]];
 const ms = value => value.toFixed(1).padStart(9) + ' ms';
+const spread = values => `[${quartiles(values).map(q => q.toFixed(1)).join('-')}]`.padEnd(13);
+const goal = (ratio, most) => `goal <= ${most.toFixed(2)}x: ${ratio <= most ? 'met' : 'NOT met'}`;
 
 // The floor: the same terminal, opened by a page of a few lines, which
 // writes the prompt itself and echoes each key in JavaScript; with the
@@ -50,52 +61,95 @@ async function untilShown(page, what) {
                              { polling: 'mutation', timeout: 20000 }, what);
 }
 
+// Set in the page before its own scripts: a promise of the moment the
+// prompt is on the screen. Puppeteer's waitForFunction would run its own
+// script and a check at every change in the page while it loads (from its
+// DOMContentLoaded on, which on the site comes before xterm.js is there and
+// on the floor after the prompt is written), and so hold the site back more.
+function watchForPrompt(prompt) {
+  window.promptShown = new Promise(resolve => {
+    const observer = new MutationObserver(() => {
+      const rows = document.querySelector('.xterm-rows');
+      if (rows && rows.textContent.includes(prompt)) {
+        observer.disconnect();
+        resolve();
+      }
+    });
+    observer.observe(document, { childList: true, subtree: true, characterData: true });
+  });
+}
+
 async function startUp(browser, url) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(watchForPrompt, 'Geben Sie eine Zahl ein:');
   const start = performance.now();
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  await untilShown(page, 'Geben Sie eine Zahl ein:');
+  await page.evaluate(() => window.promptShown);
   const took = performance.now() - start;
   await page.close();
   return took;
 }
 
-// Each url's median, the urls taking turns run by run.
+// Each url's times, the urls taking turns run by run.
 async function inTurn(urls, once, runs = RUNS) {
   const times = urls.map(() => []);
   for (let i = 0; i < runs; ++i)
     for (let u = 0; u < urls.length; ++u)
       times[u].push(await once(urls[u], i));
-  return times.map(median);
+  return times;
 }
 
-// From the key sent to the first change of the screen, as the page sees
-// both; the pages stay open and take their keys in turn.
-async function echoes(browser, pages) {
+// Letters that none of the programs measured takes for more than a key to
+// echo (compass answers each with the same lines), so many of them that the
+// screen after a key is never the one before it.
+const ECHOED = 'abcdefghijklm';
+
+// Each key's echo: from the key sent, and from its keydown in the page, to
+// the first change of the text on the screen (a change of the cursor alone
+// is no echo); the pages stay open and take their keys in turn, each in a
+// browser of its own, so that none is brought to the front (and redrawn,
+// focused anew) before its key.
+async function echoes(pages) {
+  const browsers = [];
   const opened = [];
   for (const [url, ready] of pages) {
-    const page = await browser.newPage();
+    browsers.push(await launch());
+    const page = await browsers.at(-1).newPage();
     await page.goto(url);
     await untilShown(page, ready);
+    await page.evaluate(() => window.addEventListener('keydown', event => { window.keyDown = event.timeStamp; }, true));
     opened.push(page);
   }
-  const times = await inTurn(opened, async page => {
-    await page.bringToFront();
+  const times = await inTurn(opened, async (page, i) => {
     await page.evaluate(() => {
+      const rows = document.querySelector('.xterm-rows');
+      const before = rows.textContent;
       window.changed = new Promise(resolve => new MutationObserver((_, observer) => {
+        if (rows.textContent === before)
+          return;
         observer.disconnect();
         resolve(performance.now());
-      }).observe(document.querySelector('.xterm-rows'), { childList: true, subtree: true, characterData: true }));
+      }).observe(rows, { childList: true, subtree: true, characterData: true }));
       window.sent = performance.now();
     });
-    await page.keyboard.press('x');
-    const took = await page.evaluate(async () => (await window.changed) - window.sent);
-    await new Promise(resolve => setTimeout(resolve, 30));
+    await page.keyboard.press(ECHOED[i % ECHOED.length]);
+    const took = await page.evaluate(async () => {
+      const changed = await window.changed;
+      return [changed - window.sent, changed - window.keyDown];
+    });
+    await new Promise(resolve => setTimeout(resolve, 30 + Math.random() * 17));
     return took;
   }, KEYS);
-  for (const page of opened)
-    await page.close();
-  return times;
+  for (const own of browsers)
+    await close(own);
+  return times.map(keys => [keys.map(([sent]) => sent), keys.map(([, down]) => down)]);
+}
+
+// The ratio of two pages' medians in each third of the keys, taken in turn
+// (0, 3, 6 ... 1, 4, 7 ...): how far the figure moves within one run.
+function thirds(page, floor) {
+  const third = (values, k) => values.filter((_, i) => i % 3 === k);
+  return [0, 1, 2].map(k => (median(third(page, k)) / median(third(floor, k))).toFixed(2)).join(' ');
 }
 
 function sizes() {
@@ -202,23 +256,38 @@ print(time.monotonic() - start)
   const browser = await launch();
   const floor = floorPage();
   const site = 'file://' + path.join(SITE, 'index.html');
-  console.log('navigation to the first prompt on the screen, median of %d, in turn:', RUNS);
+  console.log('navigation to the first prompt on the screen, median of %d [quartiles], in turn:', RUNS);
   const reading = floorPage(true);
-  const [floorStart, readingStart, limitStart] = await inTurn([floor, reading, site + '?program=limit'],
-                                                              url => startUp(browser, url));
-  console.log('  xterm.js alone   %s   1.00x\n  ... in screen reader mode, as on the page %s   %sx', ms(floorStart),
-              ms(readingStart), (readingStart / floorStart).toFixed(2));
-  console.log('  limit            %s   %sx   (%sx the floor in screen reader mode)', ms(limitStart),
-              (limitStart / floorStart).toFixed(2), (limitStart / readingStart).toFixed(2));
-  console.log('\nkey echo, from the key sent to the first change on the screen, median of %d, key by key in turn:', KEYS);
-  const [floorEcho, readingEcho, lineEcho, keyEcho] = await echoes(browser, [
+  const starts = await inTurn([floor, reading, site + '?program=limit'], url => startUp(browser, url));
+  const [floorStart, readingStart, limitStart] = starts.map(median);
+  const [, , limitStarts] = starts;
+  console.log('  xterm.js alone                              %s %s 1.00x', ms(floorStart), spread(starts[0]));
+  console.log('  ... in screen reader mode, as on the page   %s %s %sx', ms(readingStart), spread(starts[1]),
+              (readingStart / floorStart).toFixed(2));
+  console.log('  limit                                       %s %s %sx   (%sx the floor in screen reader mode; %s)',
+              ms(limitStart), spread(limitStarts), (limitStart / floorStart).toFixed(2),
+              (limitStart / readingStart).toFixed(2), goal(limitStart / floorStart, PROMPT_GOAL));
+  console.log('  the page against xterm.js alone in each third of the runs: %s', thirds(limitStarts, starts[0]));
+
+  console.log('\nkey echo, from the key sent to the echo on the screen, median of %d keys [quartiles], key by key in turn:', KEYS);
+  const echoed = await echoes([
     [floor, 'Geben Sie'], [reading, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
     [site + '?program=compass', 'Richtungstaste']]);
-  const against = echo => `${(echo / floorEcho).toFixed(2)}x   (${(echo / readingEcho).toFixed(2)}x the floor in screen reader mode)`;
-  console.log('  xterm.js alone   %s   1.00x\n  ... in screen reader mode, as on the page %s   %sx', ms(floorEcho),
-              ms(readingEcho), (readingEcho / floorEcho).toFixed(2));
-  console.log('  limit, a line    %s   %s\n  compass, a key   %s   %s', ms(lineEcho), against(lineEcho), ms(keyEcho),
-              against(keyEcho));
+  const [floorEcho, readingEcho, lineEcho, keyEcho] = echoed.map(([sent]) => median(sent));
+  const [[floorSent, floorDown], [readingSent, readingDown], [lineSent, lineDown], [keySent, keyDown]] = echoed;
+  const against = echo => `${(echo / floorEcho).toFixed(2)}x   (${(echo / readingEcho).toFixed(2)}x the floor in screen reader mode`;
+  console.log('  xterm.js alone                              %s %s 1.00x', ms(floorEcho), spread(floorSent));
+  console.log('  ... in screen reader mode, as on the page   %s %s %sx', ms(readingEcho), spread(readingSent),
+              (readingEcho / floorEcho).toFixed(2));
+  console.log('  limit, a line                               %s %s %s)', ms(lineEcho), spread(lineSent), against(lineEcho));
+  console.log('  compass, a key                              %s %s %s; %s)', ms(keyEcho), spread(keySent), against(keyEcho),
+              goal(keyEcho / floorEcho, ECHO_GOAL));
+  console.log('  compass against xterm.js alone in each third of the keys: %s', thirds(keySent, floorSent));
+  // The page's own share: from the key's event in the page, without the time the key takes to get there.
+  const fromDown = values => `${ms(median(values))} ${spread(values)} ${(median(values) / median(floorDown)).toFixed(2)}x`;
+  console.log('  from the keydown in the page: xterm.js alone %s, in screen reader mode %s,',
+              ms(median(floorDown)).trim(), ms(median(readingDown)).trim());
+  console.log('    limit %s, compass %s', fromDown(lineDown).trim(), fromDown(keyDown).trim());
   sizes();
   console.log('\nquotient, %d turns pasted at once, until the last answer is on the screen, median of 5, in turn:', TURNS);
   const page = [];

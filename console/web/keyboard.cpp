@@ -1,6 +1,6 @@
 // Keys from the page's terminal: the bytes xterm.js sends for them are an
 // xterm's, decoded as at a Linux terminal; the echo goes to the same screen
-// as the output, at the cursor they share.
+// as the output, at the cursor they share, and is shown at once.
 #include "console/keyboard.h"
 
 #include "console/echo.h"
@@ -49,6 +49,7 @@ void echo(unsigned char code)
     const Echo shown = echo_of(code, output_stream.column(), true);
     page::write(shown.bytes, shown.count);
     output_stream.set_column(shown.column);
+    page::show_if_awaited();
 }
 
 } // namespace pcdialoge::keyboard

@@ -8,7 +8,8 @@
 // ahead (none when none wait; a Uint8Array to be copied during the call),
 // readByte(timeout) a promise of the next byte typed (or -1), write(bytes)
 // writes a Uint8Array to the terminal (a view of the program's memory, to be
-// copied during the call).
+// copied during the call), and show(bytes) writes it and has the terminal
+// show all written so far at once.
 EM_JS(int, page_take_bytes, (unsigned char* at, int n), {
     const bytes = Module.pcdialoge.takeBytes(n);
     HEAPU8.set(bytes, at);
@@ -18,6 +19,8 @@ EM_JS(int, page_take_bytes, (unsigned char* at, int n), {
 EM_ASYNC_JS(int, page_read_byte, (int timeout_ms), { return await Module.pcdialoge.readByte(timeout_ms); });
 
 EM_JS(void, page_write, (const char* bytes, int n), { Module.pcdialoge.write(HEAPU8.subarray(bytes, bytes + n)); });
+
+EM_JS(void, page_show, (const char* bytes, int n), { Module.pcdialoge.show(HEAPU8.subarray(bytes, bytes + n)); });
 
 namespace pcdialoge::page {
 
@@ -34,6 +37,9 @@ static struct {
     int next = 0;
     int end = 0;
 } typed;
+
+// Whether a byte was waited for since all was last shown.
+static bool awaited = false;
 
 void flush()
 {
@@ -62,7 +68,17 @@ int read_byte(int timeout_ms)
     if (typed.next < typed.end)
         return typed.bytes[typed.next++];
     flush();
+    awaited = true;
     return page_read_byte(timeout_ms);
+}
+
+void show_if_awaited()
+{
+    if (!awaited)
+        return;
+    awaited = false;
+    page_show(held.bytes, static_cast<int>(held.used));
+    held.used = 0;
 }
 
 } // namespace pcdialoge::page

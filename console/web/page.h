@@ -21,4 +21,10 @@ void write(const char* bytes, std::size_t n);
 // Hands all that is held to the terminal.
 void flush();
 
+// Shows all that is written on the screen at once, not only at the next
+// wait, when the byte last read was waited for: the echo of a key the user
+// has just typed is drawn in the frame after it, its answer when the
+// program next waits. Keys typed ahead keep their echoes held, for one write.
+void show_if_awaited();
+
 } // namespace pcdialoge::page

@@ -49,8 +49,8 @@ after(async () => {
 });
 
 // A page that keeps every byte its program writes, in window.written: the
-// program's factory, once its script has set it, is given a write that
-// keeps a copy.
+// program's factory, once its script has set it, is given a write and a
+// show (the echo of a key shown at once) that keep a copy.
 async function open(url) {
   const page = await browser.newPage();
   page.errors = [];
@@ -64,12 +64,14 @@ async function open(url) {
       get: () => made,
       set: factory => {
         made = options => {
-          const write = options.pcdialoge.write;
-          options.pcdialoge.write = bytes => {
-            for (const byte of bytes)
-              window.written.push(byte);
-            return write(bytes);
-          };
+          for (const call of ['write', 'show']) {
+            const pass = options.pcdialoge[call];
+            options.pcdialoge[call] = bytes => {
+              for (const byte of bytes)
+                window.written.push(byte);
+              return pass(bytes);
+            };
+          }
           return factory(options);
         };
       },

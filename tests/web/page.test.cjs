@@ -364,6 +364,38 @@ describe('screen readers', () => {
   });
 });
 
+describe('the cursor', () => {
+  // Whether the cursor's cell shows the cursor (light grey) or the character under it.
+  const cursorShown = page => page.$eval('.xterm-rows .xterm-cursor', c => getComputedStyle(c).backgroundColor === 'rgb(170, 170, 170)');
+  // What the cursor showed every 100 ms for the given time, as a row of # (shown) and . (not).
+  async function watched(page, ms) {
+    let seen = '';
+    for (const start = Date.now(); Date.now() - start < ms; await new Promise(resolve => setTimeout(resolve, 100)))
+      seen += (await cursorShown(page)) ? '#' : '.';
+    return seen;
+  }
+
+  test('blinks, half a second shown and half not, and is shown anew by each key', async () => {
+    const page = await open(browser, 'compass');
+    await waitFor(page, PROMPT);
+    const seen = await watched(page, 2200);
+    assert.match(seen, /#{3,}\.{3,}#{3,}\.{3,}/, seen);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.xterm-rows .xterm-cursor')).backgroundColor !==
+                               'rgb(170, 170, 170)', { polling: 10 });
+    await page.keyboard.press('x');
+    await waitFor(page, RETRY);
+    assert.match(await watched(page, 300), /^#+$/, 'shown after the key');
+    await done(page);
+  });
+
+  test('runs no animation at rest: the browser draws no frame for it, and an echo does not wait for one', async () => {
+    const page = await open(browser, 'compass');
+    await waitFor(page, PROMPT);
+    assert.deepEqual(await page.evaluate(() => document.getAnimations().map(animation => animation.animationName)), []);
+    await done(page);
+  });
+});
+
 describe('the bell', () => {
   const cases = [['one Ctrl-G rings once', 1, 1, 1], ['200 pasted ring at most three times a second', 200, 1, 6]];
   for (const [what, count, least, most] of cases) {
