@@ -127,11 +127,35 @@ async function answeredLimit(browser, number, server) {
   return page;
 }
 
+// What compass asks for a key, and its answer to a key it does not know.
+const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
+const RETRY = 'Noch einmal versuchen';
+
+// One browser and one static server of the site for the tests of a file:
+// started before its first test, ended after its last. The server's origin
+// is granted `permissions` (the clipboard's, say).
+function sharedForTheFile(permissions = []) {
+  const { before, after } = require('node:test');
+  const shared = {};
+  before(async () => {
+    shared.browser = await launch();
+    shared.server = await serve();
+    if (permissions.length)
+      await shared.browser.defaultBrowserContext().overridePermissions(
+        'http://127.0.0.1:' + shared.server.address().port, permissions);
+  });
+  after(async () => {
+    await close(shared.browser);
+    shared.server.close();
+  });
+  return shared;
+}
+
 // The end of a page's test: it reported no error.
 async function done(page) {
   assert.deepEqual(page.errors, []);
   await page.close();
 }
 
-module.exports = { PROGRAMS, launch, close, serve, url_of, open, rows, history, text, waitFor, status, answeredLimit,
-                   done };
+module.exports = { PROGRAMS, PROMPT, RETRY, launch, close, serve, sharedForTheFile, url_of, open, rows, history, text,
+                   waitFor, status, answeredLimit, done };

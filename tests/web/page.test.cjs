@@ -3,27 +3,15 @@
 // program, the bell, help, errors and loading.
 'use strict';
 const assert = require('node:assert/strict');
-const { after, before, describe, test } = require('node:test');
-const { launch, close, serve, url_of, open, rows, text, waitFor, status, answeredLimit, done } = require('./browser.cjs');
+const { describe, test } = require('node:test');
+const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, rows, text, waitFor, status, answeredLimit, done } =
+  require('./browser.cjs');
 
-const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
-const RETRY = 'Noch einmal versuchen';
 const DIVIDEND = 'Geben Sie den Dividend ein:';
 // The policy the README gives for a host.
 const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; style-src 'self' 'unsafe-inline'; img-src 'self' data:";
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-  await browser.defaultBrowserContext().overridePermissions('http://127.0.0.1:' + server.address().port,
-                                                          ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-});
-after(async () => {
-  await close(browser);
-  server.close();
-});
+const shared = sharedForTheFile(['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
 
 async function chord(page, modifier, key, options) {
   await page.keyboard.down(modifier);
@@ -47,7 +35,7 @@ describe('copy', () => {
   ];
   for (const [what, modifier, selected] of cases) {
     test(what, async () => {
-      const page = await open(browser, 'quotient', server);
+      const page = await open(shared.browser, 'quotient', shared.server);
       await waitFor(page, DIVIDEND);
       await clipboard(page, 'nothing yet');
       if (selected)
@@ -90,7 +78,7 @@ describe('paste', () => {
   ];
   for (const [route, paste] of cases) {
     test('by ' + route + ': pasted lines are lines', async () => {
-      const page = await open(browser, 'quotient', server);
+      const page = await open(shared.browser, 'quotient', shared.server);
       await waitFor(page, DIVIDEND);
       await clipboard(page, '9\n4\nn\n');
       await paste(page);
@@ -115,7 +103,7 @@ describe('the way out', () => {
   ];
   for (const [what, modifiers, key, prevented, goesTo] of cases) {
     test(what + ', and the program gets no key', async () => {
-      const page = await open(browser, 'compass');
+      const page = await open(shared.browser, 'compass');
       await waitFor(page, PROMPT);
       // The browser's own action is recorded, not taken (no reload in the middle of the test).
       await page.evaluate(() => window.addEventListener('keydown', event => {
@@ -141,7 +129,7 @@ describe('the way out', () => {
   }
 
   test('once the program has ended, Tab leaves the terminal', async () => {
-    const page = await answeredLimit(browser, 5);
+    const page = await answeredLimit(shared.browser, 5);
     await page.focus('.xterm-helper-textarea');
     await page.keyboard.press('Tab');
     assert.ok(!(await onTerminal(page)));
@@ -149,7 +137,7 @@ describe('the way out', () => {
   });
 
   test('coming back with Back or Forward gives the terminal its focus', async () => {
-    const page = await open(browser, 'compass');
+    const page = await open(shared.browser, 'compass');
     await waitFor(page, PROMPT);
     await page.evaluate(() => {
       document.activeElement.blur();
@@ -160,7 +148,7 @@ describe('the way out', () => {
   });
 
   test('leaving the page asks first while the program runs, not after its end', async () => {
-    const page = await open(browser, 'limit');
+    const page = await open(shared.browser, 'limit');
     const asks = () => page.evaluate(() => {
       const leaving = new Event('beforeunload', { cancelable: true });
       window.dispatchEvent(leaving);
@@ -177,7 +165,7 @@ describe('the way out', () => {
 
 // A phone or tablet: its width, touch, and a soft keyboard.
 async function onTouch(program, width = 390, height = 844) {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
   await page.setViewport({ width, height, hasTouch: true, isMobile: true });
@@ -191,7 +179,7 @@ describe('phones and tablets', () => {
   for (const [width, height, touch] of widths) {
     test(`${width} by ${height}${touch ? ' with touch' : ''}: all 80 columns and 25 rows in view, no sideways panning`,
          async () => {
-      const page = touch ? await onTouch('compass', width, height) : await open(browser, 'compass');
+      const page = touch ? await onTouch('compass', width, height) : await open(shared.browser, 'compass');
       if (!touch)
         await page.setViewport({ width, height });
       await waitFor(page, PROMPT);
@@ -251,7 +239,7 @@ describe('phones and tablets', () => {
   });
 
   test('a desktop page has no key bar and no field of its own', async () => {
-    const page = await open(browser, 'compass');
+    const page = await open(shared.browser, 'compass');
     await waitFor(page, PROMPT);
     assert.equal(await page.$$eval('#keybar, #touch-input', found => found.length), 0);
     await done(page);
@@ -324,7 +312,7 @@ describe('Android soft keyboard input', () => {
 
 describe('screen readers', () => {
   test('rows in the accessibility tree, German, a title naming the program, the status in words', async () => {
-    const page = await open(browser, 'limit');
+    const page = await open(shared.browser, 'limit');
     await waitFor(page, 'ein:');
     assert.equal(await page.title(), 'limit – pcdialoge');
     assert.equal(await page.$eval('html', e => e.lang), 'de');
@@ -339,7 +327,7 @@ describe('screen readers', () => {
   });
 
   test('the ended state: cursor hidden, input off, "Neu starten" has the focus', async () => {
-    const page = await open(browser, 'limit');
+    const page = await open(shared.browser, 'limit');
     await waitFor(page, 'ein:');
     assert.equal(await page.$$eval('.xterm-rows .xterm-cursor', c => c.length), 1);
     await page.keyboard.type('5\n');
@@ -356,7 +344,7 @@ describe('screen readers', () => {
   });
 
   test('the focus is visible', async () => {
-    const page = await open(browser, 'limit');
+    const page = await open(shared.browser, 'limit');
     await waitFor(page, 'ein:');
     const outline = await page.$eval('#terminal', e => getComputedStyle(e).outlineStyle);
     assert.equal(outline, 'solid');
@@ -376,7 +364,7 @@ describe('the cursor', () => {
   }
 
   test('blinks, half a second shown and half not, and is shown anew by each key', async () => {
-    const page = await open(browser, 'compass');
+    const page = await open(shared.browser, 'compass');
     await waitFor(page, PROMPT);
     const seen = await watched(page, 2200);
     assert.match(seen, /#{3,}\.{3,}#{3,}\.{3,}/, seen);
@@ -389,7 +377,7 @@ describe('the cursor', () => {
   });
 
   test('runs no animation at rest: the browser draws no frame for it, and an echo does not wait for one', async () => {
-    const page = await open(browser, 'compass');
+    const page = await open(shared.browser, 'compass');
     await waitFor(page, PROMPT);
     assert.deepEqual(await page.evaluate(() => document.getAnimations().map(animation => animation.animationName)), []);
     await done(page);
@@ -400,7 +388,7 @@ describe('the bell', () => {
   const cases = [['one Ctrl-G rings once', 1, 1, 1], ['200 pasted ring at most three times a second', 200, 1, 6]];
   for (const [what, count, least, most] of cases) {
     test(what, async () => {
-      const page = await open(browser, 'compass');
+      const page = await open(shared.browser, 'compass');
       await waitFor(page, PROMPT);
       const start = Date.now();
       await page.evaluate(keys => document.getElementById('terminal').terminal.paste(keys), '\x07'.repeat(count) + '\r');
@@ -426,7 +414,7 @@ describe('the screen shows the line', () => {
   ];
   for (const [what, keys, screen, answer] of cases) {
     test(what, async () => {
-      const page = await open(browser, 'limitecho');
+      const page = await open(shared.browser, 'limitecho');
       await waitFor(page, PROMPT_LIMIT);
       for (const key of keys) {
         if (key === null)
@@ -451,7 +439,7 @@ describe('the screen shows the line', () => {
 
 describe('help, errors and loading', () => {
   test('German help: the keys, the way out, copy and paste, the status, the program\'s description, the manual', async () => {
-    const page = await open(browser, 'quotient');
+    const page = await open(shared.browser, 'quotient');
     await waitFor(page, DIVIDEND);
     await page.waitForSelector('#about p');
     const help = await page.$eval('#help', e => e.textContent);
@@ -463,7 +451,7 @@ describe('help, errors and loading', () => {
   });
 
   test('an unknown program is named on the list page, in German, and xterm.js is not loaded there', async () => {
-    const page = await open(browser, 'nichtda', server);
+    const page = await open(shared.browser, 'nichtda', shared.server);
     assert.match(await page.$eval('[role=alert]', e => e.textContent), /„nichtda“ gibt es hier nicht/);
     assert.equal(await page.$$eval('dl a', links => links.length), 9);
     assert.equal(await page.evaluate(() => typeof Terminal), 'undefined');
@@ -475,7 +463,7 @@ describe('help, errors and loading', () => {
 
   test('a program file that fails to load says so where the terminal would be', async () => {
     const broken = await serve({}, ['compass.js']);
-    const page = await open(browser, 'compass', broken);
+    const page = await open(shared.browser, 'compass', broken);
     await page.waitForSelector('#terminal .error');
     assert.match(await page.$eval('#terminal', e => e.textContent), /„compass“ konnte nicht geladen werden/);
     await page.close();
@@ -484,15 +472,15 @@ describe('help, errors and loading', () => {
 
   test('a host\'s Content-Security-Policy as the README gives it lets the page run', async () => {
     const strict = await serve({}, [], { 'Content-Security-Policy': CSP });
-    await done(await answeredLimit(browser, 150, strict));
-    const list = await open(browser, null, strict);
+    await done(await answeredLimit(shared.browser, 150, strict));
+    const list = await open(shared.browser, null, strict);
     assert.equal(await list.$$eval('dl img', pictures => pictures.filter(p => p.naturalWidth > 0).length), 9);
     await done(list);
     strict.close();
   });
 
   test('with JavaScript off a line says what is needed', async () => {
-    const page = await browser.newPage();
+    const page = await shared.browser.newPage();
     await page.setJavaScriptEnabled(false);
     await page.goto(url_of(null));
     assert.match(await page.$eval('noscript', e => e.textContent), /braucht JavaScript/);
@@ -501,7 +489,7 @@ describe('help, errors and loading', () => {
 
   test('while the files load the page says so, and a click then does nothing wrong', async () => {
     const slow = await serve({ 'limit.js': 1500 });
-    const page = await open(browser, 'limit', slow, 'domcontentloaded');
+    const page = await open(shared.browser, 'limit', slow, 'domcontentloaded');
     await page.waitForSelector('.loading');
     assert.match(await page.$eval('.loading', e => e.textContent), /wird geladen/);
     await page.click('#again');
@@ -516,7 +504,7 @@ describe('help, errors and loading', () => {
   });
 
   test('100 new starts leave no old instance behind', async () => {
-    const page = await open(browser, 'limit');
+    const page = await open(shared.browser, 'limit');
     await waitFor(page, 'ein:');
     const session = await page.createCDPSession();
     const heap = async () => {

@@ -6,26 +6,14 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
-const { PROGRAMS, launch, close, serve, open, rows, history, text, waitFor, status, answeredLimit, done } =
+const { describe, test } = require('node:test');
+const { PROGRAMS, PROMPT, RETRY, sharedForTheFile, open, rows, history, text, waitFor, status, answeredLimit, done } =
   require('./browser.cjs');
-
-const PROMPT = 'Drücken Sie eine Richtungstaste (n, s, o, w):';
-const RETRY = 'Noch einmal versuchen';
 
 // The manual's two screens, which the terminal's tests check too.
 const MANUAL = require('../programs/manual_screens.json');
 
-let browser;
-let server;
-before(async () => {
-  browser = await launch();
-  server = await serve();
-});
-after(async () => {
-  await close(browser);
-  server.close();
-});
+const shared = sharedForTheFile();
 
 // Each key once its prompt is on the screen, as a person would.
 async function walk(page, keys) {
@@ -56,7 +44,7 @@ async function answer(page, entries) {
 for (const [where, served] of [['from the file system', false], ['from a static server', true]]) {
   describe(where, () => {
     test('compass: n, x and Enter leave the manual\'s screen', async () => {
-      const page = await open(browser, 'compass', served && server);
+      const page = await open(shared.browser, 'compass', served && shared.server);
       assert.equal(await page.$eval('#status', e => e.textContent), '');
       await walk(page, MANUAL.compass.keys.map(key => key.length === 1 ? type(key) : press(key)));
       assert.equal(await status(page), '0');
@@ -65,7 +53,7 @@ for (const [where, served] of [['from the file system', false], ['from a static 
     });
 
     test('quotient: 7 2 j 5 0 -7 2 n leave the manual\'s screen', async () => {
-      const page = await open(browser, 'quotient', served && server);
+      const page = await open(shared.browser, 'quotient', served && shared.server);
       await answer(page, MANUAL.quotient.entries);
       assert.equal(await status(page), '0');
       assert.deepEqual((await rows(page)).slice(0, 12), MANUAL.quotient.screen);
@@ -76,7 +64,7 @@ for (const [where, served] of [['from the file system', false], ['from a static 
 
 describe('keys', () => {
   test('give the PC\'s codes: Up, F1, Alt-x, Ctrl-Right, ü, Escape, Backspace, Enter', async () => {
-    const page = await open(browser, 'compass');
+    const page = await open(shared.browser, 'compass');
     await walk(page, [press('ArrowUp'), nothing, press('F1'), nothing, chord('Alt', 'x'), nothing,
                       chord('Control', 'ArrowRight'), nothing, type('ü'), press('Escape'), press('Backspace'),
                       press('Enter')]);
@@ -97,7 +85,7 @@ describe('keys', () => {
   });
 
   test('echo as at the PC: 10 goes down in the same column, 7 rings, 13 goes to the line start', async () => {
-    const page = await open(browser, 'compass');
+    const page = await open(shared.browser, 'compass');
     await walk(page, [chord('Control', 'j'), chord('Control', 'g'), press('Enter')]);
     assert.equal(await status(page), '0');
     const shown = await rows(page);
@@ -109,7 +97,7 @@ describe('keys', () => {
 
   test('typed before the program has loaded are kept', async () => {
     const slow = await serve({ 'compass.js': 1500 });
-    const page = await open(browser, 'compass', slow, 'domcontentloaded');
+    const page = await open(shared.browser, 'compass', slow, 'domcontentloaded');
     await page.waitForSelector('.xterm-helper-textarea:focus');
     await page.keyboard.type('nno');
     assert.equal(await page.evaluate(() => typeof createProgram), 'undefined'); // not loaded yet
@@ -123,7 +111,7 @@ describe('keys', () => {
 
 describe('typed lines', () => {
   test('are edited: Backspace, Ctrl-U, and never past the line\'s start', async () => {
-    const page = await open(browser, 'limitecho');
+    const page = await open(shared.browser, 'limitecho');
     await waitFor(page, 'Geben Sie ein Zahl ein:');
     await page.keyboard.press('Backspace');
     await page.keyboard.type('99');
@@ -140,7 +128,7 @@ describe('typed lines', () => {
 
   test('end with Ctrl-D on an empty line, and a failed read ends too: status 1', async () => {
     for (const [program, keys] of [['limit', [chord('Control', 'd')]], ['platters', [type('abc'), press('Enter')]]]) {
-      const page = await open(browser, program);
+      const page = await open(shared.browser, program);
       await waitFor(page, 'ein:');
       for (const key of keys)
         await key(page);
@@ -150,7 +138,7 @@ describe('typed lines', () => {
   });
 
   test('Ctrl-C ends the program as an interrupt: status 130', async () => {
-    const page = await open(browser, 'quotient');
+    const page = await open(shared.browser, 'quotient');
     await waitFor(page, 'Geben Sie den Dividend ein:');
     await page.keyboard.type('12');
     await chord('Control', 'c')(page);
@@ -160,7 +148,7 @@ describe('typed lines', () => {
   });
 
   test('pasted lines are lines', async () => {
-    const page = await open(browser, 'quotient');
+    const page = await open(shared.browser, 'quotient');
     await waitFor(page, 'Geben Sie den Dividend ein:');
     await page.evaluate(() => document.querySelector('.xterm-helper-textarea').dispatchEvent(
       Object.assign(new Event('paste', { bubbles: true }),
@@ -173,7 +161,7 @@ describe('typed lines', () => {
 
 describe('the end', () => {
   test('treasure found: status 0, and the screen stays', async () => {
-    const page = await open(browser, 'treasure');
+    const page = await open(shared.browser, 'treasure');
     await walk(page, [type('w'), type('w'), type('w'), type('s')]);
     assert.equal(await status(page), '0');
     assert.equal((await rows(page))[9], 'Sie haben den Schatz gefunden');
@@ -181,7 +169,7 @@ describe('the end', () => {
   });
 
   test('shades shows the key alone', async () => {
-    const page = await open(browser, 'shades');
+    const page = await open(shared.browser, 'shades');
     await new Promise(resolve => setTimeout(resolve, 300));
     await page.keyboard.type('x');
     assert.equal(await status(page), '0');
@@ -190,7 +178,7 @@ describe('the end', () => {
   });
 
   test('a new start runs the program afresh', async () => {
-    const page = await answeredLimit(browser, 150);
+    const page = await answeredLimit(shared.browser, 150);
     await page.click('#again');
     assert.equal(await page.$eval('#status', e => e.textContent), '');
     await waitFor(page, 'ein:');
@@ -213,7 +201,7 @@ test('the zip holds the site', () => {
 });
 
 test('the list names the nine programs, each a link to its page', async () => {
-  const page = await open(browser, null);
+  const page = await open(shared.browser, null);
   const links = await page.$$eval('dl a', as => as.map(a => a.getAttribute('href')));
   assert.deepEqual(links, PROGRAMS.map(name => 'index.html?program=' + name));
   await done(page);
