@@ -372,6 +372,9 @@ describe('the cursor', () => {
                                'rgb(170, 170, 170)', { polling: 10 });
     await page.keyboard.press('x');
     await waitFor(page, RETRY);
+    // The answer is in the terminal's buffer before its rows are drawn: watched from the frame that draws it.
+    await page.waitForFunction(retry => document.querySelector('.xterm-rows').textContent.includes(retry), { polling: 10 },
+                               RETRY);
     assert.match(await watched(page, 300), /^#+$/, 'shown after the key');
     await done(page);
   });

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { describe, test } = require('node:test');
-const { PROGRAMS, PROMPT, RETRY, sharedForTheFile, open, rows, history, text, waitFor, status, answeredLimit, done } =
+const { PROGRAMS, PROMPT, RETRY, serve, sharedForTheFile, open, rows, history, text, waitFor, status, answeredLimit, done } =
   require('./browser.cjs');
 
 // The manual's two screens, which the terminal's tests check too.
