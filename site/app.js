@@ -386,7 +386,9 @@ function showProgram(name, own = null) {
               loading, screen);
   const touch = isTouch();
   const keyboardHolder = { keyboard: new Keyboard() };
-  const send = text => keyboardHolder.keyboard.type(new TextEncoder().encode(text));
+  // Text typed, as UTF-8: from the terminal, the key bar and the page's own field alike.
+  const encoder = new TextEncoder();
+  const send = text => keyboardHolder.keyboard.type(encoder.encode(text));
   const field = touch ? touchField(send) : null;
   if (touch)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
@@ -441,8 +443,7 @@ function showProgram(name, own = null) {
       screenReaderMode: true, theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
     });
     screen.terminal = terminal; // for whoever reads the screen's history
-    const encoder = new TextEncoder();
-    terminal.onData(data => keyboardHolder.keyboard.type(encoder.encode(data)));
+    terminal.onData(send);
     terminal.onBinary(data => keyboardHolder.keyboard.type(Array.from(data, c => c.charCodeAt(0) & 0xff)));
     terminal.onBell(bell(screen));
     return terminal;
@@ -466,14 +467,13 @@ function showProgram(name, own = null) {
     // In its screen reader mode xterm.js leaves text that comes without a
     // key press (an emoji picker, a character the system inserts) to the
     // page: it is typed as xterm.js would type it.
-    const encoder = new TextEncoder();
     let keyHeld = false;
     terminal.textarea.addEventListener('keydown', () => { keyHeld = true; });
     terminal.textarea.addEventListener('keyup', () => { keyHeld = false; });
     terminal.textarea.addEventListener('input', event => {
       if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyHeld &&
           !terminal.options.disableStdin)
-        keyboardHolder.keyboard.type(encoder.encode(event.data));
+        send(event.data);
     });
     if (field) {
       terminal.textarea.setAttribute('inputmode', 'none');

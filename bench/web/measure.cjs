@@ -260,14 +260,14 @@ print(time.monotonic() - start)
   const reading = floorPage(true);
   const starts = await inTurn([floor, reading, site + '?program=limit'], url => startUp(browser, url));
   const [floorStart, readingStart, limitStart] = starts.map(median);
-  const [, , limitStarts] = starts;
-  console.log('  xterm.js alone                              %s %s 1.00x', ms(floorStart), spread(starts[0]));
-  console.log('  ... in screen reader mode, as on the page   %s %s %sx', ms(readingStart), spread(starts[1]),
+  const [floorStarts, readingStarts, limitStarts] = starts;
+  console.log('  xterm.js alone                              %s %s 1.00x', ms(floorStart), spread(floorStarts));
+  console.log('  ... in screen reader mode, as on the page   %s %s %sx', ms(readingStart), spread(readingStarts),
               (readingStart / floorStart).toFixed(2));
   console.log('  limit                                       %s %s %sx   (%sx the floor in screen reader mode; %s)',
               ms(limitStart), spread(limitStarts), (limitStart / floorStart).toFixed(2),
               (limitStart / readingStart).toFixed(2), goal(limitStart / floorStart, PROMPT_GOAL));
-  console.log('  the page against xterm.js alone in each third of the runs: %s', thirds(limitStarts, starts[0]));
+  console.log('  the page against xterm.js alone in each third of the runs: %s', thirds(limitStarts, floorStarts));
 
   console.log('\nkey echo, from the key sent to the echo on the screen, median of %d keys [quartiles], key by key in turn:', KEYS);
   const echoed = await echoes([

@@ -328,5 +328,6 @@ def listed_programs():
     return tuple(listed)
 
 
-PROGRAMS = tuple(name for name, _ in listed_programs())
-KEY_PROGRAMS = tuple(name for name, reads in listed_programs() if reads == "keys")
+LISTED = listed_programs()
+PROGRAMS = tuple(name for name, _ in LISTED)
+KEY_PROGRAMS = tuple(name for name, reads in LISTED if reads == "keys")
