@@ -31,12 +31,6 @@ static bool is_word_lead(unsigned char lead)
            lead == '_';
 }
 
-// Whether the decoder's key is the byte alone, as the byte's own key.
-static bool is_key_of(const pc_keys::Key& key, unsigned char byte, int erase)
-{
-    return key.count == 1 && (key.codes[0] == byte || (key.codes[0] == 8 && byte == erase));
-}
-
 void LineDiscipline::begin(unsigned column)
 {
     // A prompt that filled its last row leaves the cursor waiting at that row's end.
@@ -48,7 +42,7 @@ void LineDiscipline::begin(unsigned column)
 
 LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
 {
-    if (run_size_ != 0)
+    if (run_.begun())
         return take_in_run(byte);
     if (continuation_ > 0 && is_continuation(byte))
         return take_character(byte);
@@ -156,61 +150,39 @@ void LineDiscipline::take_text(unsigned char byte)
 // are to the line mode.
 void LineDiscipline::begin_run(unsigned char byte)
 {
-    decoder_ = KeySequences(keys_.controls_are_text ? none : keys_.erase);
-    decoder_.feed(byte);
-    run_[0] = static_cast<char>(byte);
-    run_size_ = 1;
+    run_.begin(byte, keys_.controls_are_text ? none : keys_.erase);
 }
 
 LineDiscipline::Outcome LineDiscipline::take_in_run(unsigned char byte)
 {
-    decoder_.feed(byte);
-    pc_keys::Key keys[2] = {};
-    unsigned count = 0;
-    while (count < 2 && decoder_.take(keys[count]))
-        ++count;
-    const bool begun = decoder_.in_key();
-    if (count == 0) {
-        if (begun && run_size_ < sizeof run_)
-            run_[run_size_++] = static_cast<char>(byte);
-        if (!begun)
-            end_run(false); // a report, dropped whole
+    bool belongs = true;
+    const EscapeRun::End end = run_.take(byte, belongs);
+    if (end == EscapeRun::End::none)
         return Outcome::more;
+    std::size_t size = run_.size();
+    // Alt with Enter or Tab: Escape as text, then the line's own key.
+    if (end == EscapeRun::End::key && belongs && keys_.controls_are_text && is_control(byte)) {
+        belongs = false;
+        --size;
     }
-    // The byte ended the run without belonging to it: the run was a key,
-    // unless the byte's own key came alone (the run was a report).
-    const bool alone = count == 1 && !begun && is_key_of(keys[0], byte, keys_.erase);
-    // Alt with Enter or Tab is Escape as text, then the line's own key.
-    if (begun || count == 2 || alone || (keys_.controls_are_text && is_control(byte))) {
-        end_run(!alone);
-        return take(byte);
-    }
-    if (run_size_ < sizeof run_)
-        run_[run_size_++] = static_cast<char>(byte);
-    end_run(true);
-    return Outcome::more;
+    if (end == EscapeRun::End::key)
+        take_key_as_text(size);
+    return belongs ? Outcome::more : take(byte);
 }
 
-// A key's bytes are text in a terminal's line mode, else dropped; a report is dropped.
-void LineDiscipline::end_run(bool was_key)
+// A key's bytes are text in a terminal's line mode, else dropped.
+void LineDiscipline::take_key_as_text(std::size_t size)
 {
-    const unsigned size = run_size_;
-    run_size_ = 0;
-    if (!was_key || !keys_.controls_are_text)
+    if (!keys_.controls_are_text)
         return;
-    for (unsigned i = 0; i < size; ++i)
-        take_text(static_cast<unsigned char>(run_[i]));
+    for (std::size_t i = 0; i < size; ++i)
+        take_text(static_cast<unsigned char>(run_.bytes()[i]));
 }
 
 void LineDiscipline::pause()
 {
-    if (run_size_ == 0)
-        return;
-    decoder_.pause();
-    pc_keys::Key key = {};
-    const bool key_came = decoder_.take(key);
-    if (key_came || !decoder_.in_key())
-        end_run(key_came);
+    if (run_.begun() && run_.pause() == EscapeRun::End::key)
+        take_key_as_text(run_.size());
 }
 
 // ---- characters and their columns ---------------------------------------------

@@ -32,7 +32,7 @@
 // a row as well.
 #pragma once
 
-#include "console/key_sequences.h"
+#include "console/escape_run.h"
 
 #include <cstddef>
 
@@ -86,9 +86,9 @@ public:
     // Takes one typed byte and tells what it completed.
     Outcome take(unsigned char byte);
     // Tells whether an Escape begun waits for the rest of its sequence ...
-    bool in_sequence() const { return run_size_ != 0; }
+    bool in_sequence() const { return run_.begun(); }
     // ... how long a wait for its next byte may take before it is a pause ...
-    int patience_ms() const { return decoder_.patience_ms(); }
+    int patience_ms() const { return run_.patience_ms(); }
     // ... and takes the pause that came instead: Escape alone, or a sequence
     // cut short, is a key; a report cut short is dropped.
     void pause();
@@ -111,7 +111,7 @@ private:
     Outcome signal_key(Signal which, unsigned char byte);
     void take_text(unsigned char byte);
     void begin_run(unsigned char byte);
-    void end_run(bool was_key);
+    void take_key_as_text(std::size_t size);
     void finish_character_begun();
     void show_character(std::size_t from, std::size_t to);
     void show_byte(unsigned char byte);
@@ -135,11 +135,7 @@ private:
     bool dropping_ = false;      // ... which found no room
     bool literal_ = false;       // the next byte is a character, whatever it is
     Signal signal_ = Signal::interrupt;
-    // An escape sequence begun: its bytes (as many as a key has) and the
-    // decoder that tells a key from a report.
-    KeySequences decoder_;
-    char run_[16] = {};
-    unsigned char run_size_ = 0;
+    EscapeRun run_;              // an escape sequence begun
     // The cell the cursor stands at, counted from the start of the line's
     // first row; after a character in a row's last column the cursor waits
     // there for the next character to begin the next row.

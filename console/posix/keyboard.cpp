@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 
 #include "console/echo.h"
+#include "console/escape_run.h"
 #include "console/ending.h"
 #include "console/key_loop.h"
 #include "console/line_discipline.h"
@@ -142,7 +143,9 @@ static std::size_t read_in_line_mode(unsigned char* bytes, std::size_t n)
     terminal::enter_line_mode();
     // No more than a terminal holds, so that all after the line has room.
     const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
-    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, bytes, most));
+    std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, bytes, most));
+    // What the terminal reported while its line mode read is no text of the line.
+    got = drop_reports(reinterpret_cast<char*>(bytes), got);
     // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
     if (got > 0 && bytes[got - 1] == '\n')
         output_stream.set_column(0);

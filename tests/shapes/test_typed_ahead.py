@@ -7,7 +7,8 @@ the line come in one write while the program is in key mode, and the layer
 edits the line; typed slowly, the line's keys come one write each, with
 pauses, after the terminal's line mode is on, and the terminal edits it.
 What the program and the terminal wrote to the pty is then shown in tmux and
-read back with capture-pane."""
+read back with capture-pane. A report of the terminal's is no text of the
+line either way."""
 import os
 import shlex
 import signal
@@ -139,12 +140,16 @@ class TypedAheadAndLineMode(unittest.TestCase):
             with self.subTest(what):
                 self.check_alike(keys, read)
 
-    def test_no_report_is_text_in_a_line_typed_ahead(self):
+    def test_no_report_is_text_in_a_line(self):
+        # Typed ahead, the layer drops the report unechoed; in the terminal's
+        # own line mode the terminal echoes it as text, and the layer takes
+        # it out of the line read.
         for what, report in REPORTS:
             with self.subTest(what):
                 read, shown = self.typed([b"1", report, b"2", b"\r"], True)
                 self.assertEqual(read, "12")
                 self.assertEqual(self.screen_of(shown)[:3], ["Wahl: a", "Zahl: 12", "Gelesen 97 und 12"])
+                self.assertEqual(self.typed([b"1", report, b"2", b"\r"], False)[0], "12")
 
 
 if __name__ == "__main__":

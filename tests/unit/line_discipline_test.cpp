@@ -1,4 +1,5 @@
 // The line editing the layer brings where the screen has none of its own.
+#include "console/escape_run.h"
 #include "console/line_discipline.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +253,33 @@ TEST(LineDiscipline, NoReportIsEverTextInALine)
             EXPECT_EQ(typed.lines, std::vector<std::string>{"1" + pasted + "2\n"});
             EXPECT_EQ(typed.echo, "1" + pasted + "2\r\n");
         }
+    }
+}
+
+// A line the terminal's own line mode read: its reports taken out, whole,
+// and every other byte kept where it stood.
+TEST(LineDiscipline, ReportsAreTakenOutOfALineTheTerminalRead)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\x1b]11;rgb:0000/0000/0000\x07" "2\n", "12\n"},
+        {"1\x1b]11;rgb:0000/0000/0000\x1b\\2\n", "12\n"},
+        {"\x1b[M #!5\n", "5\n"},
+        {"\x1b[M \xc2\xa0\xc3\x80" "5\n", "5\n"},
+        {"1\x1b[12;40R\x1b[I2\n", "12\n"},
+        {"\x1b[200~ab\x1b[201~\n", "ab\n"},
+        {"1\x1b[A\x1b[1;5D\x1bOP2\n", "1\x1b[A\x1b[1;5D\x1bOP2\n"},
+        {"1\x1b\x1b[A\x1b\n", "1\x1b\x1b[A\x1b\n"},
+        {"\x1bx\x1b\t\x1b\x7f\n", "\x1bx\x1b\t\x1b\x7f\n"},
+        {"\x1b]11;rgb\x01" "2\n", "\x01" "2\n"},
+        {"1\x1b", "1\x1b"},
+        {"1\x1b[I", "1"},
+        {"", ""},
+    };
+    for (const auto& [read, kept] : cases) {
+        SCOPED_TRACE(read);
+        std::string line = read;
+        line.resize(pcdialoge::drop_reports(line.data(), line.size()));
+        EXPECT_EQ(line, kept);
     }
 }
 

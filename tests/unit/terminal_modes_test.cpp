@@ -72,6 +72,17 @@ TEST_F(Modes, ALineIsReadInTheTerminalsOwnLineModeAndTheNextKeyInKeyMode)
     EXPECT_EQ(system_.written[0], "1x"); // the keys' echo; the line's is the terminal's own
 }
 
+// A report that reached the terminal while its line mode read is taken out
+// of the line, which keeps a cursor key's bytes as the line mode took them.
+TEST_F(Modes, AReportInALineOfTheTerminalsLineModeIsNoTextOfIt)
+{
+    system_.chunks = {"1", "2\x1b[M #!\x1b]11;rgb:0000/0000/0000\x07" "5\x1b[A\n"};
+    console::getche();
+    EXPECT_EQ(read_number<std::int16_t>(), 25);
+    EXPECT_EQ(pcdialoge::input_stream.get_byte(), 0x1b);
+    EXPECT_EQ(pcdialoge::input_stream.get_byte(), '[');
+}
+
 TEST_F(Modes, KeysTypedAheadOfTheLineInKeyModeStayForTheKeysAfterIt)
 {
     // Typed in key mode, the line and the keys after it reach the line mode
