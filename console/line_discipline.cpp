@@ -160,7 +160,7 @@ LineDiscipline::Outcome LineDiscipline::take_in_run(unsigned char byte)
     if (end == EscapeRun::End::none)
         return Outcome::more;
     std::size_t size = run_.size();
-    // Alt with Enter or Tab: Escape as text, then the line's own key.
+    // Alt with Enter: Escape as text, then the line's own Enter.
     if (end == EscapeRun::End::key && belongs && keys_.controls_are_text && is_control(byte)) {
         belongs = false;
         --size;

@@ -63,11 +63,10 @@ REPORTS = [
 ]
 
 
-def outcome(session, shown):
+def outcome(session):
     """How the menu ended: the number it read, else its end."""
-    ended = session.report(timeout=5.0)
-    if ended.startswith("stopped"):
-        return ended
+    ended = session.report()
+    shown = session.drain(0.1)
     marker = b"Gelesen 97 und "
     if ended == "exit 0" and marker in shown:
         return shown.split(marker, 1)[1].split(b"\r", 1)[0].decode()
@@ -81,21 +80,23 @@ class TypedAheadAndLineMode(unittest.TestCase):
         session.wait_for_key_mode()
         return session
 
-    def finish(self, session, keys, fast):
-        """After the line: the key x, or the continue after a stop and the rest."""
-        rest = []
+    def finish(self, session, keys, fast, reads):
+        """After the line: the continue after a stop and the rest, then the key x
+        where the menu read its number."""
         if b"\x1a" in keys:
             rest = keys[keys.index(b"\x1a") + 1:]
             self.assertEqual(session.report(), "stopped %d" % signal.SIGTSTP)
             os.kill(session.pid, signal.SIGCONT)
             self.assertEqual(session.report(), "continued")
-            session.type(b"".join(rest)) if fast else self.type_slowly(session, rest)
-        session.drain(0.2)
-        if b"Taste: " in session.output:
+            if fast:
+                session.type(b"".join(rest))
+            else:
+                self.type_slowly(session, rest)
+        if reads.isdigit():
+            session.wait_for_output(b"Taste: ")
             session.wait_for_key_mode()
             session.type(b"x")
-        ended = outcome(session, session.drain(0.2))
-        return ended, session.drain(0.1)
+        return outcome(session), session.output
 
     @staticmethod
     def type_slowly(session, keys):
@@ -103,8 +104,9 @@ class TypedAheadAndLineMode(unittest.TestCase):
             session.type(key)
             time.sleep(0.05)
 
-    def typed(self, keys, fast):
-        """The menu key a and the line's keys; what the menu read and what the pty showed."""
+    def typed(self, keys, fast, reads):
+        """The menu key a and the line's keys; what the menu read (`reads`: what
+        it should) and what the pty showed."""
         session = self.start()
         line = keys[:keys.index(b"\x1a") + 1] if b"\x1a" in keys else keys
         if fast:
@@ -114,11 +116,11 @@ class TypedAheadAndLineMode(unittest.TestCase):
             session.wait_for_output(b"Zahl: ")
             session.wait_for_key_mode(False)
             self.type_slowly(session, line)
-        return self.finish(session, keys, fast)
+        return self.finish(session, keys, fast, reads)
 
     def screen_of(self, shown):
         """The screen that the bytes make in tmux."""
-        folder = tempfile.TemporaryDirectory(prefix="editing-")
+        folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         path = os.path.join(folder.name, "shown")
         with open(path, "wb") as f:
@@ -129,8 +131,8 @@ class TypedAheadAndLineMode(unittest.TestCase):
         return screen.lines(history=True)
 
     def check_alike(self, keys, read):
-        fast, fast_shown = self.typed(keys, True)
-        slow, slow_shown = self.typed(keys, False)
+        fast, fast_shown = self.typed(keys, True, read)
+        slow, slow_shown = self.typed(keys, False, read)
         self.assertEqual(slow, read)  # the terminal's own line mode, as the table has it
         self.assertEqual(fast, slow)
         self.assertEqual(self.screen_of(fast_shown), self.screen_of(slow_shown))
@@ -146,10 +148,10 @@ class TypedAheadAndLineMode(unittest.TestCase):
         # it out of the line read.
         for what, report in REPORTS:
             with self.subTest(what):
-                read, shown = self.typed([b"1", report, b"2", b"\r"], True)
+                read, shown = self.typed([b"1", report, b"2", b"\r"], True, "12")
                 self.assertEqual(read, "12")
                 self.assertEqual(self.screen_of(shown)[:3], ["Wahl: a", "Zahl: 12", "Gelesen 97 und 12"])
-                self.assertEqual(self.typed([b"1", report, b"2", b"\r"], False)[0], "12")
+                self.assertEqual(self.typed([b"1", report, b"2", b"\r"], False, "12")[0], "12")
 
 
 if __name__ == "__main__":
