@@ -1,5 +1,7 @@
 #include "console/web/page.h"
 
+#include "console/web/state.h"
+
 #include <emscripten.h>
 
 #include <cstring>
@@ -26,23 +28,10 @@ namespace pcdialoge::page {
 
 // Each call out to the page costs more than the few bytes it carries, and
 // the page shows nothing before the program waits anyway: what is written
-// is held here until then, and what is typed ahead is taken in a batch.
-static struct {
-    char bytes[16384];
-    std::size_t used = 0;
-} held;
-
-static struct {
-    unsigned char bytes[256];
-    int next = 0;
-    int end = 0;
-} typed;
-
-// Whether a byte was waited for since all was last shown.
-static bool awaited = false;
-
+// is held until then, and what is typed ahead is taken in a batch.
 void flush()
 {
+    Held& held = state.held;
     if (held.used > 0)
         page_write(held.bytes, static_cast<int>(held.used));
     held.used = 0;
@@ -50,6 +39,7 @@ void flush()
 
 void write(const char* bytes, std::size_t n)
 {
+    Held& held = state.held;
     if (held.used + n > sizeof held.bytes)
         flush();
     if (n > sizeof held.bytes)
@@ -61,6 +51,7 @@ void write(const char* bytes, std::size_t n)
 // A byte typed ahead is taken without putting the program's stack aside.
 int read_byte(int timeout_ms)
 {
+    Typed& typed = state.typed;
     if (typed.next == typed.end) {
         typed.next = 0;
         typed.end = page_take_bytes(typed.bytes, sizeof typed.bytes);
@@ -68,15 +59,16 @@ int read_byte(int timeout_ms)
     if (typed.next < typed.end)
         return typed.bytes[typed.next++];
     flush();
-    awaited = true;
+    state.awaited = true;
     return page_read_byte(timeout_ms);
 }
 
 void show_if_awaited()
 {
-    if (!awaited)
+    if (!state.awaited)
         return;
-    awaited = false;
+    state.awaited = false;
+    Held& held = state.held;
     page_show(held.bytes, static_cast<int>(held.used));
     held.used = 0;
 }
@@ -84,8 +76,7 @@ void show_if_awaited()
 } // namespace pcdialoge::page
 
 // The page calls this at every end, as the last bytes need: an exit within
-// a wait that the page resumed does not get to the layer's own end (the run
-// time stays alive for the page's call of main, so no static destructor runs).
+// a wait that the page resumed does not get to the layer's own end.
 extern "C" EMSCRIPTEN_KEEPALIVE void pcdialoge_page_flush()
 {
     pcdialoge::page::flush();
