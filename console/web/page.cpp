@@ -1,5 +1,6 @@
 #include "console/web/page.h"
 
+#include "console/web/run.h"
 #include "console/web/state.h"
 
 #include <emscripten.h>
@@ -51,6 +52,7 @@ void write(const char* bytes, std::size_t n)
 // A byte typed ahead is taken without putting the program's stack aside.
 int read_byte(int timeout_ms)
 {
+    run::wait_for_main();
     Typed& typed = state.typed;
     if (typed.next == typed.end) {
         typed.next = 0;
@@ -75,8 +77,8 @@ void show_if_awaited()
 
 } // namespace pcdialoge::page
 
-// The page calls this at every end, as the last bytes need: an exit within
-// a wait that the page resumed does not get to the layer's own end.
+// The page calls this at every end, as the last bytes need: after the
+// layer's own end (return, exit), and where there is none (a fault, Ctrl-C).
 extern "C" EMSCRIPTEN_KEEPALIVE void pcdialoge_page_flush()
 {
     pcdialoge::page::flush();

@@ -38,6 +38,7 @@ struct State {
     Held held;
     Typed typed;
     bool awaited = false;    // a byte was waited for since all was last shown
+    bool main_called = false; // the page has called main: its calls are there
     KeySequences keys;       // given the erase key that xterm.js sends, DEL, at the first key mode
     TypedLine line;
 };
