@@ -4,10 +4,17 @@
 // read); and it hands the page the status as given. This one runs them
 // always, in the order Linux does (the last registered first), and ends with
 // the status's low 8 bits, as Linux and Windows do. The page calls it with
-// main's return value too.
+// main's return value too. An exit in a static constructor waits for the
+// page's call of main, as a read there does: the page's end needs the calls
+// it gives with that call.
+#include "console/web/run.h"
+
+#include <cstdlib>
 #include <emscripten.h>
 
-extern "C" [[noreturn]] void exit(int status)
+// No return, as <cstdlib> declares it.
+extern "C" void exit(int status)
 {
+    pcdialoge::run::wait_for_main();
     emscripten_force_exit(status & 0xff);
 }

@@ -21,7 +21,14 @@ EM_JS(int, page_take_bytes, (unsigned char* at, int n), {
 
 EM_ASYNC_JS(int, page_read_byte, (int timeout_ms), { return await Module.pcdialoge.readByte(timeout_ms); });
 
-EM_JS(void, page_write, (const char* bytes, int n), { Module.pcdialoge.write(HEAPU8.subarray(bytes, bytes + n)); });
+// Before the page has called main, it has no calls yet: see web/run.cpp.
+EM_JS(void, page_write, (const char* bytes, int n), {
+    const written = HEAPU8.subarray(bytes, bytes + n);
+    if (Module.pcdialogeRun.mainCalled)
+        Module.pcdialoge.write(written);
+    else
+        Module.pcdialogeRun.written.push(written.slice());
+});
 
 EM_JS(void, page_show, (const char* bytes, int n), { Module.pcdialoge.show(HEAPU8.subarray(bytes, bytes + n)); });
 

@@ -2,9 +2,10 @@
 // that the call alone would get wrong:
 //
 // - A static constructor runs while the page makes the instance, before the
-//   page has given its calls. One that reads waits until the page calls
-//   main, and main then waits until the constructors have ended: Asyncify
-//   puts aside one stack at a time.
+//   page has given its calls. One that reads (or exits) waits until the page
+//   calls main, and main then waits until the constructors have ended:
+//   Asyncify puts aside one stack at a time. What they write before that is
+//   kept for the page until then.
 // - A fault (a trap such as a division by zero, abort(), an exception that
 //   nothing caught) ends the run as exit does, through quit, with the status
 //   a Linux program gets from the signal of the same fault; the page shows
@@ -18,7 +19,7 @@
 
 EM_JS(void, page_take_the_call_of_main, (), {
     const call = Module.ccall;
-    const run = Module.pcdialogeRun = { mainCalled: false, constructorsGoOn: null };
+    const run = Module.pcdialogeRun = { mainCalled: false, constructorsGoOn: null, written: [] };
     const faultStatus = fault => {
         const message = String(fault && fault.message);
         if (/divide by zero|remainder by zero|divide result unrepresentable|integer overflow/.test(message))
@@ -34,6 +35,8 @@ EM_JS(void, page_take_the_call_of_main, (), {
     };
     Module.ccall = (...args) => {
         run.mainCalled = true;
+        for (const bytes of run.written.splice(0))
+            Module.pcdialoge.write(bytes);
         let ran;
         try {
             if (run.constructorsGoOn) {

@@ -170,6 +170,7 @@ describe('the ends of one\'s own programs, on the page as at a Linux terminal', 
     ['exit(300) after a key runs the atexit handler, then the destructor, and ends with 44', 'enden', [[HOW, 'x']], 44],
     ['a return of -1 ends with 255', 'enden', [[HOW, 'r']], 255],
     ['a read in a static constructor, before main', 'vorher', [['Ihr Name:', 'Ada\r'], ['Eine Taste:', 'k']], 3],
+    ['exit in a static constructor, after a read there', 'vorher', [['Ihr Name:', '\r']], 4],
     ['printf, std::cout and std::cerr go to the terminal, in order and buffered as there', 'gemischt',
      [['Eine Taste:', 'x']], 0],
   ];

@@ -1,4 +1,5 @@
-// A read before main: a static object that asks for a name when it is made.
+// A read before main: a static object that asks for a name when it is made,
+// and ends the program there when none is given.
 #include "console/console.h"
 
 #include <string>
@@ -11,6 +12,8 @@ struct Greeting {
     {
         cout << "Ihr Name: ";
         getline(cin, name);
+        if (name.empty())
+            exit(4);
     }
 } greeting;
 
