@@ -3,8 +3,8 @@
 // not after the first read (the page's call of main waits across every
 // read); and it hands the page the status as given. This one runs them
 // always, in the order Linux does (the last registered first), and ends with
-// the status's low 8 bits, as Linux and Windows do. The page calls it with
-// main's return value too. An exit in a static constructor waits for the
+// the status's low 8 bits, as Linux and Windows do. main's return ends
+// through it too (web/run.cpp). An exit in a static constructor waits for the
 // page's call of main, as a read there does: the page's end needs the calls
 // it gives with that call.
 #include "console/web/run.h"

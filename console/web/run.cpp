@@ -7,12 +7,13 @@
 //   Asyncify puts aside one stack at a time. What they write before that is
 //   kept for the page until then.
 // - A fault (a trap such as a division by zero, abort(), an exception that
-//   nothing caught) ends the run as exit does, through quit, with the status
-//   a Linux program gets from the signal of the same fault; the page shows
-//   it as it shows any end.
+//   nothing caught, in main or in an atexit handler or destructor) ends the
+//   run as exit does, through quit, with the status a Linux program gets
+//   from the signal of the same fault; the page shows it as it shows any end.
 //
-// Both are in the page's ccall of the program, which a constructor of the
-// layer wraps before any of the program's own runs.
+// Both are in the page's ccall of main, which a constructor of the layer
+// wraps before any of the program's own runs; the call ends with exit of
+// main's return value, so that what exit runs is within it too.
 #include "console/web/run.h"
 
 #include <emscripten.h>
@@ -33,7 +34,10 @@ EM_JS(void, page_take_the_call_of_main, (), {
             throw fault;
         procExit(faultStatus(fault));
     };
+    const main = args => call(...args).then(status => Module._exit(status));
     Module.ccall = (...args) => {
+        if (args[0] !== 'main')
+            return call(...args);
         run.mainCalled = true;
         for (const bytes of run.written.splice(0))
             Module.pcdialoge.write(bytes);
@@ -41,9 +45,9 @@ EM_JS(void, page_take_the_call_of_main, (), {
         try {
             if (run.constructorsGoOn) {
                 run.constructorsGoOn();
-                ran = Asyncify.whenDone().then(() => call(...args));
+                ran = Asyncify.whenDone().then(() => main(args));
             } else {
-                ran = call(...args);
+                ran = main(args);
             }
         } catch (fault) {
             ran = Promise.reject(fault);
