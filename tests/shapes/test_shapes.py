@@ -6,8 +6,10 @@ import select
 import shlex
 import signal
 import subprocess
+import tempfile
 import unittest
 
+import dialogue
 from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
 from session import Session
@@ -79,6 +81,22 @@ class AtAPty(unittest.TestCase):
                 self.assertIn(b"Gelesen " + read + NEW_LINE, shown)
                 self.assertIn(b"Taste: x" + NEW_LINE + b"Taste 120", shown)
                 self.assertEqual(session.settings(), session.before)
+
+    def test_a_nul_key_is_the_key_0_alone(self):
+        # Ctrl-Space or Ctrl-@: one key, 0, echoed as its glyph, a blank; no
+        # second code follows it (the next key read gets the next key).
+        session = self.start("menu")
+        session.type(b"\x00")
+        session.wait_for_output(b"Zahl: ")
+        session.wait_for_key_mode(False)
+        session.type(b"21\r")
+        session.wait_for_output(b"Taste: ")
+        session.wait_for_key_mode()
+        session.type(b"x")
+        self.assertEqual(session.report(), "exit 0")
+        shown = session.drain(0.1)
+        self.assertIn(b"Wahl:  " + NEW_LINE + b"Zahl: 21", shown)
+        self.assertIn(b"Gelesen 0 und 21" + NEW_LINE + b"Taste: x" + NEW_LINE + b"Taste 120", shown)
 
     def test_keys_typed_ahead_beyond_the_last_line_stay_at_the_terminal(self):
         session = self.start("greeting")
@@ -169,6 +187,21 @@ class OnTheScreen(unittest.TestCase):
                 screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
                 self.assertEqual(screen.lines()[:5], ["Wahl: a", line, read, "Taste: x", "Taste 120"])
 
+    def test_ctrl_space_is_the_key_0_shown_as_a_blank(self):
+        screen = Screen("compass")
+        self.addCleanup(screen.close)
+        prompt = dialogue.PROMPT.strip()
+        screen.wait(lambda: prompt in screen.text(), "the prompt")
+        screen.wait_for_key_mode()
+        screen.press("C-Space")
+        retry = dialogue.RETRY.strip()
+        screen.wait(lambda: retry in screen.text(), "the retry text")
+        screen.press("Enter")
+        self.assertEqual(screen.status(), 0)
+        text = screen.text()
+        self.assertIn(prompt + "  " + retry, text)  # the prompt's blank, then the echo's
+        self.assertEqual(text.count(retry), 1)      # one key, no second code
+
     def test_keys_typed_ahead_beyond_the_last_line_are_the_shells(self):
         shell = "env -i TERM=xterm PS1='$ ' bash --norc --noprofile -i"
         screen = Screen(None, line="%s; exec %s" % (shlex.quote(shape("greeting")), shell))
@@ -202,6 +235,52 @@ class OnTheScreen(unittest.TestCase):
                 screens.append(screen.lines()[:3])
         self.assertEqual(screens[0], ["Wahl: a", "Zahl: 12^Cstatus 130", ""])
         self.assertEqual(screens[0], screens[1])
+
+
+class OutputElsewhere(unittest.TestCase):
+    """Standard output a file, the keys from the terminal: the echo of
+    Backspace always goes to the terminal, which stops it at the start of its
+    line, also as the very first key and right after a line end went into
+    the file (the file's column is not the screen's)."""
+
+    CASES = [("shades", None, b"", ""),
+             ("lines_then_keys", shape("lines_then_keys"), b"Zeile\r\n\r\nTasten 8 8\r\n", "")]
+
+    def test_at_a_pty_the_echo_is_a_backspace_for_each_key(self):
+        for name, path, written, _ in self.CASES:
+            with self.subTest(name):
+                keys = 2 if path else 1
+                with tempfile.TemporaryFile() as out:
+                    session = Session(name, stdout=out.fileno(), path=path)
+                    self.addCleanup(session.close)
+                    session.wait_for_key_mode()
+                    session.type(b"\x7f" * keys)
+                    self.assertEqual(session.report(), "exit 0")
+                    self.assertEqual(session.drain(0.1), b"\b" * keys)
+                    out.seek(0)
+                    self.assertEqual(out.read(), written)
+
+    def test_on_the_screen_backspace_goes_back_over_what_stood_before_and_stops_at_the_start(self):
+        shades = shlex.join(dialogue.command("shades"))
+        cases = [("the very first key", "printf 'vorher: '; " + shades, 1, (7, 0)),
+                 ("at the start of the line", shades, 1, (0, 0)),
+                 ("after the file's line ends", "printf 'vorher: '; " + shlex.quote(shape("lines_then_keys")), 2,
+                  (6, 0))]
+        for what, command, keys, cursor in cases:
+            with self.subTest(what):
+                with tempfile.TemporaryDirectory() as folder:
+                    status = os.path.join(folder, "status")
+                    line = "%s >%s; echo $? >%s; exec sleep 600" % (command, shlex.quote(os.path.join(folder, "out")),
+                                                                   shlex.quote(status))
+                    screen = Screen(None, line=line)
+                    self.addCleanup(screen.close)
+                    screen.wait_for_key_mode()  # nothing on the screen tells that it reads
+                    screen.press(*["BSpace"] * keys)
+                    screen.wait(lambda: os.path.exists(status) and os.path.getsize(status) > 0, "the end")
+                    with open(status) as f:
+                        self.assertEqual(f.read().strip(), "0")
+                    self.assertEqual(screen.cursor(), cursor)
+                    self.assertEqual(screen.lines()[0], "vorher:" if cursor[0] else "")
 
 
 class ThroughAPipe(unittest.TestCase):
