@@ -161,6 +161,8 @@ class Packages(unittest.TestCase):
     def test_the_two_debs_install_and_a_program_of_ones_own_builds_against_them(self):
         debs = self.make("DEB")
         self.assertEqual([os.path.basename(p) for p in debs], ["pcdialoge-dev_1.0.0_amd64.deb", "pcdialoge_1.0.0_amd64.deb"])
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            self.assertIn("apt install ./%s ./%s\n" % tuple(reversed([os.path.basename(p) for p in debs])), f.read())
         # Nothing that sounds amiss: each package has its dependencies.
         self.assertEqual(self.said.stderr, "")
         self.assertNotRegex(self.said.stdout, r"(?i)warning|not set|no dependencies")
