@@ -42,9 +42,9 @@ endfunction()
 # required_tool(<variable> <tool> <what>): finds <tool> into <variable>, or
 # ends the configure, naming its package: <what> cannot be built without it.
 function(required_tool variable tool what)
+  package_of(${tool} package)
   find_program(${variable} ${tool})
   if(NOT ${variable})
-    package_of(${tool} package)
     message(FATAL_ERROR "${what} needs ${tool} (Debian package ${package}), which is not installed.")
   endif()
   set(${variable} ${${variable}} PARENT_SCOPE)
