@@ -108,9 +108,10 @@ class Packages(unittest.TestCase):
         self.addCleanup(self.out.cleanup)
 
     def make(self, generator):
-        """The packages cpack makes, sorted by name."""
-        subprocess.run(["cpack", "-G", generator, "-B", self.out.name, "--config",
-                        os.path.join(BUILD, "CPackConfig.cmake")], check=True, capture_output=True)
+        """The packages cpack makes, sorted by name; what it said is in self.said."""
+        self.said = subprocess.run(["cpack", "-G", generator, "-B", self.out.name, "--config",
+                                    os.path.join(BUILD, "CPackConfig.cmake")], check=True, capture_output=True,
+                                   text=True)
         return sorted(p for p in glob.glob(os.path.join(self.out.name, "*")) if os.path.isfile(p))
 
     def check_tree(self, prefix):
@@ -160,17 +161,26 @@ class Packages(unittest.TestCase):
     def test_the_two_debs_install_and_a_program_of_ones_own_builds_against_them(self):
         debs = self.make("DEB")
         self.assertEqual([os.path.basename(p) for p in debs], ["pcdialoge-dev_1.0.0_amd64.deb", "pcdialoge_1.0.0_amd64.deb"])
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            self.assertIn("apt install ./%s ./%s\n" % tuple(reversed([os.path.basename(p) for p in debs])), f.read())
+        # Nothing that sounds amiss: each package has its dependencies.
+        self.assertEqual(self.said.stderr, "")
+        self.assertNotRegex(self.said.stdout, r"(?i)warning|not set|no dependencies")
         root = os.path.join(self.out.name, "root")
         for deb in debs:
             package = subprocess.run(["dpkg-deb", "--field", deb, "Package"], capture_output=True, check=True).stdout
             files = subprocess.run(["dpkg-deb", "--contents", deb], capture_output=True, check=True).stdout.decode()
             multiarch = subprocess.run(["dpkg-deb", "--field", deb, "Multi-Arch"], capture_output=True,
                                        check=True).stdout
+            depends = subprocess.run(["dpkg-deb", "--field", deb, "Depends"], capture_output=True,
+                                     check=True).stdout
             with self.subTest(package=package):
                 if package == b"pcdialoge\n":
+                    self.assertEqual(depends, b"libc6 (>= 2.34)\n")
                     self.assertNotIn("/usr/include/", files)
                     self.assertNotIn("libpcdialoge.a", files)
                 else:
+                    self.assertEqual(depends, b"libc6-dev | libc-dev\n")
                     # The library lies under the multiarch folder: packages of
                     # it for two architectures install side by side.
                     self.assertEqual(multiarch, b"same\n")
