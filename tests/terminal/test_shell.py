@@ -12,11 +12,26 @@ from screen import Screen
 PROMPT = dialogue.PROMPT.lstrip("\n")
 
 
+def programs_path(folder):
+    """A shell's PATH where the nine are found by name: their build folder, or
+    under an emulator a folder in `folder` of scripts that start each through it."""
+    found = os.path.abspath(dialogue.BIN)
+    if dialogue.RUNNER:
+        found = os.path.join(folder, "programs")
+        os.mkdir(found)
+        for name in dialogue.PROGRAMS:
+            script = os.path.join(found, name)
+            with open(script, "w") as f:
+                f.write("#!/bin/sh\nexec %s \"$@\"\n" % shlex.join(dialogue.command(name)))
+            os.chmod(script, 0o755)
+    return "%s:%s" % (found, os.environ.get("PATH", "/usr/bin:/bin"))
+
+
 class Shell(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(self.dir.cleanup)
-        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        path = programs_path(self.dir.name)
         line = "env -i PATH=%s TERM=xterm PS1='$ ' HOME=%s bash --norc --noprofile -i" % (
             shlex.quote(path), shlex.quote(self.dir.name))
         self.screen = Screen(None, line=line)
@@ -103,7 +118,7 @@ class ShellThatPutsNothingBack(unittest.TestCase):
     def test_a_setting_changed_while_the_walk_was_stopped_holds_at_fg_and_after_the_end(self):
         folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(folder.cleanup)
-        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        path = programs_path(folder.name)
         screen = Screen(None, line="cd %s && env -i PATH=%s TERM=xterm PS1='$ ' dash -i -m" % (
             shlex.quote(folder.name), shlex.quote(path)))
         self.addCleanup(screen.close)
