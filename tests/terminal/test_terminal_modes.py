@@ -130,7 +130,8 @@ class TerminalModes(unittest.TestCase):
                 with self.subTest(what):
                     session = self.start("compass", read_only_stdin=True, **descriptors)
                     session.type(b"n")
-                    session.wait_for_output(b"n", timeout=2.0)
+                    # On the terminal the prompt's own n's stand there already.
+                    session.wait_for_output(b"n" if descriptors else b"(n, s, o, w): n", timeout=2.0)
                     session.type(b"\r")
                     self.assertEqual(session.report(), "exit 0")
                     shown = session.drain(0.1)
