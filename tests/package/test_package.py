@@ -9,11 +9,14 @@ import tarfile
 import tempfile
 import unittest
 
-from dialogue import KEY_PROGRAMS, PROGRAMS
+from dialogue import KEY_PROGRAMS, PROGRAMS, RUNNER, shell_path
 from own_program import build_with_cmake, build_with_pkg_config, expected, transcript
 
 BUILD = os.environ["BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
+# The machine the packages are for: a cross build's target, else this one.
+ARCHITECTURE = os.environ.get("DEB_ARCHITECTURE") or subprocess.run(
+    ["dpkg", "--print-architecture"], capture_output=True, check=True).stdout.decode().strip()
 
 
 PAGES = tuple(name + ".1" for name in PROGRAMS) + ("pcdialoge.3",)
@@ -93,12 +96,14 @@ class Readme(unittest.TestCase):
         block = readme.split("### Driven by a script", 1)[1].split("```", 2)[1]
         examples = re.split(r"^\$ ", block.strip("\n"), flags=re.M)[1:]
         self.assertEqual(len(examples), 2)
-        programs = os.path.join(BUILD, "bin")
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = shell_path(folder.name)
         for example in examples:
             command, shown = example.split("\n", 1)
             with self.subTest(command=command):
                 done = subprocess.run(["bash", "-c", command], capture_output=True, check=False,
-                                      env=dict(os.environ, PATH=programs + os.pathsep + os.environ["PATH"]))
+                                      env=dict(os.environ, PATH=path))
                 self.assertEqual(done.stdout.decode("utf-8"), shown.rstrip("\n") + "\n")
 
 
@@ -128,11 +133,11 @@ class Packages(unittest.TestCase):
                 self.check_copyright(f.read())
             with gzip.open(os.path.join(doc, "changelog.gz")) as f:
                 self.assertTrue(f.read().startswith(b"pcdialoge (1.0.0) "))
-        done = subprocess.run([os.path.join(prefix, "bin", "limit")], input=b"150\n", capture_output=True,
+        done = subprocess.run(RUNNER + [os.path.join(prefix, "bin", "limit")], input=b"150\n", capture_output=True,
                               check=False)
         self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
         self.assertEqual(done.returncode, 0)
-        done = subprocess.run([os.path.join(prefix, "bin", "treasure")], input=b"wwws", capture_output=True,
+        done = subprocess.run(RUNNER + [os.path.join(prefix, "bin", "treasure")], input=b"wwws", capture_output=True,
                               check=False)
         self.assertTrue(done.stdout.endswith("Sie haben den Schatz gefunden".encode()))
 
@@ -159,7 +164,8 @@ class Packages(unittest.TestCase):
 
     def test_the_two_debs_install_and_a_program_of_ones_own_builds_against_them(self):
         debs = self.make("DEB")
-        self.assertEqual([os.path.basename(p) for p in debs], ["pcdialoge-dev_1.0.0_amd64.deb", "pcdialoge_1.0.0_amd64.deb"])
+        self.assertEqual([os.path.basename(p) for p in debs],
+                         ["pcdialoge-dev_1.0.0_%s.deb" % ARCHITECTURE, "pcdialoge_1.0.0_%s.deb" % ARCHITECTURE])
         root = os.path.join(self.out.name, "root")
         for deb in debs:
             package = subprocess.run(["dpkg-deb", "--field", deb, "Package"], capture_output=True, check=True).stdout

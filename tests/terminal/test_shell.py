@@ -12,26 +12,11 @@ from screen import Screen
 PROMPT = dialogue.PROMPT.lstrip("\n")
 
 
-def programs_path(folder):
-    """A shell's PATH where the nine are found by name: their build folder, or
-    under an emulator a folder in `folder` of scripts that start each through it."""
-    found = os.path.abspath(dialogue.BIN)
-    if dialogue.RUNNER:
-        found = os.path.join(folder, "programs")
-        os.mkdir(found)
-        for name in dialogue.PROGRAMS:
-            script = os.path.join(found, name)
-            with open(script, "w") as f:
-                f.write("#!/bin/sh\nexec %s \"$@\"\n" % shlex.join(dialogue.command(name)))
-            os.chmod(script, 0o755)
-    return "%s:%s" % (found, os.environ.get("PATH", "/usr/bin:/bin"))
-
-
 class Shell(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(self.dir.cleanup)
-        path = programs_path(self.dir.name)
+        path = dialogue.shell_path(self.dir.name)
         line = "env -i PATH=%s TERM=xterm PS1='$ ' HOME=%s bash --norc --noprofile -i" % (
             shlex.quote(path), shlex.quote(self.dir.name))
         self.screen = Screen(None, line=line)
@@ -96,6 +81,7 @@ class Shell(unittest.TestCase):
         self.run_line("clear")
         self.screen.type("compass < /dev/tty >&-\n")
         self.screen.wait_for_count("compass < /dev/tty >&-", 1)
+        self.screen.wait_for_key_mode()  # no prompt tells when keys are the program's, not the terminal's
         self.screen.type("nw")
         self.screen.wait(lambda: "compass < /dev/tty >&-\nnw" in self.screen.text(), "the echo of n and w")
         self.screen.press("Enter")
@@ -126,7 +112,7 @@ class ShellThatPutsNothingBack(unittest.TestCase):
     def test_a_setting_changed_while_the_walk_was_stopped_holds_at_fg_and_after_the_end(self):
         folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(folder.cleanup)
-        path = programs_path(folder.name)
+        path = dialogue.shell_path(folder.name)
         screen = Screen(None, line="cd %s && env -i PATH=%s TERM=xterm PS1='$ ' dash -i -m" % (
             shlex.quote(folder.name), shlex.quote(path)))
         self.addCleanup(screen.close)
