@@ -191,6 +191,21 @@ class Packages(unittest.TestCase):
         # The system's prefix is named as it is, as in every .pc file Debian ships.
         self.assertEqual(self.check_own_program(os.path.join(root, "usr"), sysroot=root), "/usr")
 
+    def test_the_programs_are_for_the_packages_machine_and_need_the_c_library_alone(self):
+        # As the package's Depends says, whatever the machine does without.
+        if os.environ.get("SANITIZED") == "1":
+            self.skipTest("the sanitizers' runtimes are shared libraries of their own")
+        deb = next(p for p in self.make("DEB") if os.path.basename(p).startswith("pcdialoge_"))
+        architecture = subprocess.run(["dpkg-deb", "--field", deb, "Architecture"], capture_output=True, check=True)
+        self.assertEqual(architecture.stdout.decode().strip(), ARCHITECTURE)
+        root = os.path.join(self.out.name, "root")
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                dynamic = subprocess.run(["readelf", "--dynamic", os.path.join(root, "usr", "bin", name)],
+                                         capture_output=True, check=True).stdout.decode()
+                self.assertEqual(re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic), ["libc.so.6"])
+
     def test_lintian_finds_no_error_and_no_warning(self):
         for deb in self.make("DEB"):
             with self.subTest(deb=os.path.basename(deb)):
