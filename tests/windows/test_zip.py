@@ -58,7 +58,7 @@ class Zip(unittest.TestCase):
         build = build_with_cmake(os.path.join(self.out.name, "own"), [
             "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(SOURCE, "cmake", "mingw-w64-x86_64.cmake"),
             "-Dpcdialoge_DIR=" + os.path.join(top, "lib", "cmake", "pcdialoge")])
-        self.assertEqual(transcript(RUNNER + [os.path.join(build, "einmaleins.exe")]), (expected(), 0))
+        self.assertEqual(transcript([os.path.join(build, "einmaleins.exe")]), (expected(), 0))
 
     def test_the_zip_holds_the_programs_and_their_manual_and_runs(self):
         top = self.unpacked(PROGRAMS_ZIP)
