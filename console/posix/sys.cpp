@@ -97,6 +97,12 @@ void unread(int fd, std::size_t count)
         calls.lseek(fd, -static_cast<off_t>(count), SEEK_CUR); // fails with ESPIPE where there is no offset
 }
 
+void skip(int fd, std::size_t count)
+{
+    if (count > 0)
+        calls.lseek(fd, static_cast<off_t>(count), SEEK_CUR);
+}
+
 bool is_writable(int fd)
 {
     const int flags = calls.fcntl(fd, F_GETFL);
@@ -170,6 +176,14 @@ void set_handler(int sig, void (*handler)(int))
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    calls.sigaction(sig, &action, nullptr);
+}
+
+void set_sole_handler(int sig, void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
     calls.sigaction(sig, &action, nullptr);
 }
 

@@ -70,6 +70,9 @@ void put_settings(int fd, const termios& settings);
 // Runs handler on sig from now on (SIG_DFL and SIG_IGN included).
 void set_handler(int sig, void (*handler)(int));
 
+// Runs handler on sig from now on, every other signal held off while it runs.
+void set_sole_handler(int sig, void (*handler)(int));
+
 // What sig does now: its handler, mask and flags; false when sig has none (SIGKILL).
 bool action_of(int sig, struct sigaction& action);
 

@@ -27,6 +27,10 @@ void unread(int, std::size_t)
 {
 }
 
+void skip(int, std::size_t)
+{
+}
+
 // Ctrl-C at a typed line: the end an interrupt makes, with the status a
 // shell reports for it.
 [[noreturn]] static void interrupted()
