@@ -179,12 +179,37 @@ void set_handler(int sig, void (*handler)(int))
     calls.sigaction(sig, &action, nullptr);
 }
 
-void set_sole_handler(int sig, void (*handler)(int))
+static struct sigaction sole(void (*handler)(int))
 {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
+    return action;
+}
+
+void set_sole_handler(int sig, void (*handler)(int))
+{
+    const struct sigaction action = sole(handler);
     calls.sigaction(sig, &action, nullptr);
+}
+
+bool exchange_for_sole_handler(int sig, void (*handler)(int), struct sigaction& before)
+{
+    const struct sigaction action = sole(handler);
+    before = {};
+    return calls.sigaction(sig, &action, &before) == 0;
+}
+
+void hold_all_signals(sigset_t& before)
+{
+    sigset_t all;
+    sigfillset(&all);
+    calls.sigprocmask(SIG_SETMASK, &all, &before);
+}
+
+void release_signals(const sigset_t& before)
+{
+    calls.sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool action_of(int sig, struct sigaction& action)

@@ -294,17 +294,42 @@ static bool ends_the_process(int sig)
 // it exits; with no sanitizer linked in there is none.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
+// A fatal signal in one exchange (the start-up of every program pays for
+// these calls): what it did before is put back where the layer leaves it
+// alone, and the program's handler goes behind the layer's.
+static void take_over_fatal(int sig)
+{
+    struct sigaction before = {};
+    if (!sys::exchange_for_sole_handler(sig, on_fatal_signal, before))
+        return;
+    if (is_the_layers(before)) {
+        sys::set_action(sig, before);
+        return;
+    }
+    if (is_handler(before)) {
+        state.signals.program[sig] = before; // only a handler's is ever read
+        put_before_program_handler(sig);
+    } else if (before.sa_handler == SIG_IGN) {
+        sys::set_action(sig, before);
+    }
+}
+
+// Every signal is held off meanwhile: one that comes between an exchange and
+// its undoing waits, and then finds the action it should.
 static void take_over_fatal_signals()
 {
     state.signals.fatal_taken = true;
     if (__sanitizer_set_death_callback != nullptr)
         __sanitizer_set_death_callback(on_sanitizer_death);
+    sigset_t before;
+    sys::hold_all_signals(before);
     // Real-time signals included; those the C library keeps for itself
     // refuse a handler, and that is all.
     for (int sig = 1; sig <= SIGRTMAX; ++sig) {
         if (ends_the_process(sig))
-            take_over(sig);
+            take_over_fatal(sig);
     }
+    sys::release_signals(before);
 }
 
 void guard_abrupt_ends()

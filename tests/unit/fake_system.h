@@ -65,6 +65,7 @@ struct System {
     std::vector<termios> settings_at_read; // the terminal's settings at each read
     std::vector<std::string> output_at_read; // what standard output had got by each read
     int raise_at_read = 0;          // a signal that arrives while the next read waits
+    int raise_at_write = 0;         // a signal that arrives in the next write, its bytes taken
     const termios* set_while_stopped = nullptr; // a stop by SIGTSTP then gets these settings and a continue
     std::size_t largest_read = 0;
     struct sigaction actions[NSIG] = {}; // all at SIG_DFL
@@ -144,6 +145,10 @@ inline ssize_t write(int fd, const void* buf, std::size_t n)
         n = current->most_per_write; // a pipe that takes a part, as a full one does
     current->written[fd].append(static_cast<const char*>(buf), n);
     ++current->write_calls[fd];
+    if (const int sig = current->raise_at_write) {
+        current->raise_at_write = 0;
+        fake::raise(sig);
+    }
     return static_cast<ssize_t>(n);
 }
 
