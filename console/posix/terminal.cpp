@@ -354,6 +354,17 @@ static void take_over_stops()
     sys::set_action(SIGCONT, continued);
 }
 
+static void want_key_mode()
+{
+    if (state.terminal.at_terminal && !state.terminal.over) {
+        state.terminal.keys = 1;
+        take_up_key_mode();
+    }
+}
+
+// Key mode goes on before the handlers, every signal held off meanwhile: a
+// key typed right after the first prompt meets key mode sooner, and a signal
+// in between waits for the handlers, which restore.
 static void look_at_standard_input()
 {
     TerminalState& t = state.terminal;
@@ -362,20 +373,22 @@ static void look_at_standard_input()
     if (!t.at_terminal)
         return;
     t.key_settings = key_mode_of(t.own_settings);
+    sigset_t before;
+    sys::hold_all_signals(before);
+    want_key_mode();
     // Again, if taken at the first output: a handler the program has set since
     // then gets the layer's in front of it, and the terminal restored first.
     take_over_fatal_signals();
     take_over_stops();
+    sys::release_signals(before);
 }
 
 bool enter_key_mode()
 {
     if (!state.terminal.looked)
         look_at_standard_input();
-    if (state.terminal.at_terminal && !state.terminal.over) {
-        state.terminal.keys = 1;
-        take_up_key_mode();
-    }
+    else
+        want_key_mode();
     return state.terminal.at_terminal;
 }
 
