@@ -30,6 +30,8 @@ Calls calls = {
     .get_exit_code_thread = ::GetExitCodeThread,
     .fls_alloc = ::FlsAlloc,
     .fls_set_value = ::FlsSetValue,
+    .set_unhandled_exception_filter = ::SetUnhandledExceptionFilter,
+    .signal = ::signal,
 };
 
 bool console_mode(HANDLE console, DWORD& mode)

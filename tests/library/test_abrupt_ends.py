@@ -13,10 +13,13 @@ import unittest
 from own_program import LibraryInScratch, compiler, installed_library, run
 
 HERE = os.path.dirname(__file__)
-# Built with AddressSanitizer, a program has the sanitizer's own handler of a
-# fault: it reports and ends the program with its status 1, after the layer
-# has written out.
-FAULT_STATUS = 1 if os.environ.get("SANITIZED") == "1" else -signal.SIGSEGV
+# Built with the sanitizers, a program has AddressSanitizer's own handler of
+# a fault, and the undefined-behaviour sanitizer finds the division by zero
+# before it faults: each reports and ends the program with its status 1,
+# after the layer has written out.
+SANITIZED = os.environ.get("SANITIZED") == "1"
+FAULT_STATUS = 1 if SANITIZED else -signal.SIGSEGV
+DIVISION_STATUS = 1 if SANITIZED else -signal.SIGFPE
 HELD = b"Zahl: gelesen 5\r\n"
 # Read up to the number 5: what follows it on its line is the next reader's.
 GIVEN, REST = b"5\nweiter\n", b"\nweiter\n"
@@ -64,7 +67,7 @@ class AbruptEnds(LibraryInScratch, unittest.TestCase):
         done = subprocess.run([self.program, "divide"], input=b"7\n2\nj8\n0\n", stdout=subprocess.PIPE, timeout=30,
                               check=False)
         self.assertEqual(done.stdout, b"Dividend: Divisor: 7 / 2 = 3\r\nNoch einmal (j/n)? Dividend: Divisor: 8 / 0 = ")
-        self.assertEqual(done.returncode, -signal.SIGFPE)
+        self.assertEqual(done.returncode, DIVISION_STATUS)
 
     def test_a_crash_keeps_what_cout_held_and_the_rest_of_the_file(self):
         crashes = [("throw", -signal.SIGABRT), ("abort", -signal.SIGABRT), ("fault", FAULT_STATUS)]
