@@ -5,13 +5,15 @@
 // typed in key mode wait: that line is the layer's to edit, in key mode. Every way
 // out of the program puts the terminal's own settings back: return from
 // main, exit, the end of input, and death by any signal whose default action
-// ends the process (the program then dies by that same signal). A signal the
-// program handles itself gets the terminal's own settings back and then its
-// handler, called as it would have been; when that returns, a key read that
-// waits has key mode again at once. SIGTSTP gives the terminal back before
-// the program stops; SIGCONT reads the terminal's settings again, whatever
-// stopped the program and whatever the shell did to the terminal meanwhile,
-// and builds key mode from them. A program in a background job never touches
+// ends the process, which first writes out what cout holds and hands back
+// the rest of a file (the program then dies by that same signal); those
+// signals are caught from the first output held or input read on too, at a
+// terminal or not. A signal the program handles itself gets the same and
+// then its handler, called as it would have been; when that returns, a key
+// read that waits has key mode again at once. SIGTSTP gives the terminal
+// back before the program stops; SIGCONT reads the terminal's settings
+// again, whatever stopped the program and whatever the shell did to the
+// terminal meanwhile, and builds key mode from them. A program in a background job never touches
 // the terminal's settings: a change there would stop it. Keys typed ahead
 // are never discarded: every change is made at once, without a flush.
 #include "console/posix/terminal.h"
