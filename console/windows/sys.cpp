@@ -31,6 +31,10 @@ Calls calls = {
     .fls_alloc = ::FlsAlloc,
     .fls_set_value = ::FlsSetValue,
     .set_unhandled_exception_filter = ::SetUnhandledExceptionFilter,
+    .get_current_process = ::GetCurrentProcess,
+    .get_current_thread = ::GetCurrentThread,
+    .duplicate_handle = ::DuplicateHandle,
+    .suspend_thread = ::SuspendThread,
     .signal = ::signal,
 };
 

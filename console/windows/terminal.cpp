@@ -44,10 +44,15 @@ static void settle_and_restore()
 // then the console's own handling ends the process. In key mode Ctrl-C is a
 // key and interrupts nothing; a console that still sends it as an event
 // (wine does) has it ignored.
+// The handler runs on a thread of its own: the program's is suspended first,
+// so that cout's buffer holds still while it is written out (and the end
+// that follows ends the suspended thread).
 static BOOL WINAPI on_console_event(DWORD event)
 {
     if (event == CTRL_C_EVENT && state.console.active)
         return TRUE;
+    if (state.console.program_thread != nullptr)
+        sys::calls.suspend_thread(state.console.program_thread);
     settle_and_restore();
     return FALSE;
 }
@@ -75,6 +80,11 @@ void guard_abrupt_ends()
     if (state.console.guarded)
         return;
     state.console.guarded = true;
+    HANDLE& thread = state.console.program_thread;
+    const HANDLE process = sys::calls.get_current_process();
+    if (!sys::calls.duplicate_handle(process, sys::calls.get_current_thread(), process, &thread, 0, FALSE,
+                                     DUPLICATE_SAME_ACCESS))
+        thread = nullptr;
     sys::calls.set_ctrl_handler(on_console_event, TRUE);
     state.console.program_filter = sys::calls.set_unhandled_exception_filter(on_unhandled_exception);
     sys::calls.signal(SIGABRT, on_abort);

@@ -40,6 +40,7 @@ struct Console {
     PHANDLER_ROUTINE handler = nullptr;
     LPTOP_LEVEL_EXCEPTION_FILTER exception_filter = nullptr;
     void (*abort_handler)(int) = nullptr;
+    int suspended = 0;                     // threads the layer suspended
     UINT exit_status = 0;
     DWORD processes = 2;                   // on the console: the program and the shell
     std::wstring title;
@@ -173,6 +174,28 @@ inline LPTOP_LEVEL_EXCEPTION_FILTER WINAPI set_unhandled_exception_filter(LPTOP_
 {
     current->exception_filter = filter;
     return nullptr;
+}
+
+inline HANDLE WINAPI get_current_process()
+{
+    return reinterpret_cast<HANDLE>(-1);
+}
+
+inline HANDLE WINAPI get_current_thread()
+{
+    return reinterpret_cast<HANDLE>(-2);
+}
+
+inline BOOL WINAPI duplicate_handle(HANDLE, HANDLE handle, HANDLE, LPHANDLE copy, DWORD, BOOL, DWORD)
+{
+    *copy = handle;
+    return TRUE;
+}
+
+inline DWORD WINAPI suspend_thread(HANDLE)
+{
+    ++current->suspended;
+    return 0;
 }
 
 inline void (*signal(int sig, void (*handler)(int)))(int)
@@ -312,6 +335,10 @@ inline const pcdialoge::sys::Calls calls = {
     .fls_alloc = fls_alloc,
     .fls_set_value = fls_set_value,
     .set_unhandled_exception_filter = set_unhandled_exception_filter,
+    .get_current_process = get_current_process,
+    .get_current_thread = get_current_thread,
+    .duplicate_handle = duplicate_handle,
+    .suspend_thread = suspend_thread,
     .signal = signal,
 };
 
