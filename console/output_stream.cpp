@@ -29,7 +29,6 @@ void OutputStream::find_sink()
     held_.keep = sink_ == Sink::terminal || at_once_ ? 0 : capacity;
     if (sink_ == Sink::stream)
         terminal::guard_abrupt_ends(); // what is held must not die with the process
-
 }
 
 void OutputStream::end_held_insertion()
