@@ -25,7 +25,7 @@ const EINMALEINS = {
   status: '0',
 };
 const TASTENZEILE = {
-  target: 'tastenzeile', source: path.join(__dirname, 'own_program'), title: 'Taste & Zeile',
+  target: 'tastenzeile', source: path.join(__dirname, 'own_program'), title: 'Taste & <Zeile> "Alter" \'s\'',
   keys: [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '42\r'], ['Ende mit j oder n:', 'n']],
   written: 'Weiter mit einer Taste: x\r\nIhr Alter: 42\r\nTaste 120, Alter 42\r\nEnde mit j oder n: n\r\n' +
            'Auf Wiedersehen\r\n',
@@ -117,6 +117,7 @@ for (const own of [EINMALEINS, TASTENZEILE]) {
                                      : 'http://127.0.0.1:' + server.address().port + '/index.html';
         const page = await open(url);
         assert.equal(await page.title(), own.title);
+        assert.equal(await page.$eval('h1', heading => heading.textContent), own.title);
         await drive(page, own.keys);
         assert.equal(await status(page), own.status);
         assert.equal(await written(page), own.written);
