@@ -35,6 +35,7 @@ void OutputStream::end_held_insertion()
 
 void OutputStream::flush()
 {
+    const OutputHeld held;
     if (held_.used == 0)
         return;
     set_column(column());
@@ -78,6 +79,7 @@ void OutputStream::put_text(const char* text, std::size_t length)
 // held to the last carriage return, or else to where the column was noted.
 unsigned OutputStream::column() const
 {
+    const OutputHeld held;
     unsigned column = 0;
     for (std::size_t i = held_.used; i > counted_from_;) {
         const unsigned char c = static_cast<unsigned char>(held_.bytes[--i]);
