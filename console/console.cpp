@@ -22,7 +22,7 @@ Input cin;
 
 namespace pcdialoge {
 
-void put_code(unsigned char code)
+void put_code(unsigned char code) noexcept
 {
     if (code == '\n') {
         output_stream.end_line();
@@ -39,7 +39,7 @@ void put_code(unsigned char code)
 
 namespace console {
 
-Output& endl(Output& out)
+Output& endl(Output& out) noexcept
 {
     const OutputHeld held;
     output_stream.end_line();
@@ -47,7 +47,7 @@ Output& endl(Output& out)
     return out;
 }
 
-Output& flush(Output& out)
+Output& flush(Output& out) noexcept
 {
     output_stream.flush();
     return out;

@@ -33,18 +33,18 @@ extern OutputBuffer output_buffer;
 
 // Writes length bytes of a text, each line feed as CR LF, through as many
 // flushes as they take; the insertion is not ended.
-void put_text(const char* text, std::size_t length);
+void put_text(const char* text, std::size_t length) noexcept;
 // Ends an insertion that left more held than the buffer keeps.
-void end_insertion();
+void end_insertion() noexcept;
 // Writes a character that is more than one byte (or finds the buffer full).
-void put_code(unsigned char code);
+void put_code(unsigned char code) noexcept;
 
 // Not 0 while the process has one thread, as the platform tells: cout is
 // then taken by no lock. The lock is taken again by the thread that holds it
 // (a statement that calls a function that writes).
 extern const char& single_thread;
-void lock_output();
-void unlock_output();
+void lock_output() noexcept;
+void unlock_output() noexcept;
 
 // cin's extractions, each as cin's own rules say; a failed one ends the program.
 std::int16_t extract_whole();
@@ -94,9 +94,9 @@ class Statement;
 
 // Writes the end of a line and then all that cout holds: what a program
 // writes as `cout << endl`.
-Output& endl(Output& out);
+Output& endl(Output& out) noexcept;
 // Writes out all that cout holds: `cout << flush`.
-Output& flush(Output& out);
+Output& flush(Output& out) noexcept;
 
 // The insertions of cout, alike for its first insertion in a statement (which
 // gives the statement, Result) and for the ones chained to it. A text goes out
@@ -154,7 +154,7 @@ public:
         return self().end(locked);
     }
     // Takes console's endl and flush.
-    Result operator<<(Output& (*manipulator)(Output&))
+    Result operator<<(Output& (*manipulator)(Output&) noexcept)
     {
         const bool locked = Self::begin();
         manipulator(cout_itself());
@@ -197,9 +197,9 @@ private:
     static constexpr std::size_t longest_unrolled = 256;
 
     Self& self() { return static_cast<Self&>(*this); }
-    static Output& cout_itself();
-    static Output& (*console_endl())(Output&) { return endl; }
-    static Output& (*console_flush())(Output&) { return flush; }
+    static Output& cout_itself() noexcept;
+    static Output& (*console_endl())(Output&) noexcept { return endl; }
+    static Output& (*console_flush())(Output&) noexcept { return flush; }
 
     template <std::size_t N, std::size_t... I>
     [[gnu::always_inline]] static void put_array(const char (&text)[N], std::index_sequence<I...>)
@@ -420,7 +420,7 @@ inline Statement::operator Output&() const
     return cout;
 }
 
-template <typename Self, typename Result> Output& Insertions<Self, Result>::cout_itself()
+template <typename Self, typename Result> Output& Insertions<Self, Result>::cout_itself() noexcept
 {
     return cout;
 }

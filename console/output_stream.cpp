@@ -7,12 +7,12 @@ namespace pcdialoge {
 
 OutputStream output_stream(sys::standard_output, output_buffer);
 
-void put_text(const char* text, std::size_t length)
+void put_text(const char* text, std::size_t length) noexcept
 {
     output_stream.put_text(text, length);
 }
 
-void end_insertion()
+void end_insertion() noexcept
 {
     output_stream.end_insertion();
 }

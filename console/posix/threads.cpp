@@ -14,12 +14,12 @@ const char& single_thread = __libc_single_threaded;
 static pthread_mutex_t output_mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 static pthread_mutex_t input_mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
-void lock_output()
+void lock_output() noexcept
 {
     pthread_mutex_lock(&output_mutex);
 }
 
-void unlock_output()
+void unlock_output() noexcept
 {
     pthread_mutex_unlock(&output_mutex);
 }

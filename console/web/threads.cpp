@@ -9,8 +9,8 @@ namespace pcdialoge {
 static constexpr char always = 1;
 const char& single_thread = always;
 
-void lock_output() {}
-void unlock_output() {}
+void lock_output() noexcept {}
+void unlock_output() noexcept {}
 void lock_input() {}
 void unlock_input() {}
 

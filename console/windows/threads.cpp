@@ -48,12 +48,12 @@ RecursiveLock input_lock;
 
 } // namespace
 
-void lock_output()
+void lock_output() noexcept
 {
     output_lock.lock();
 }
 
-void unlock_output()
+void unlock_output() noexcept
 {
     output_lock.unlock();
 }

@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from own_program import LibraryInScratch, SOURCE, compiler, run
+from own_program import LibraryInScratch, SOURCE, compiler, installed_library, run
 
 STRESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "threads")
 LINE = re.compile(r"([ab])(\d+) ist eine Zeile, ganz: \2")
@@ -73,6 +73,18 @@ class Threads(LibraryInScratch, unittest.TestCase):
     def test_two_writers_under_thread_sanitizer(self):
         count = 20000
         Written.check(self, self.stressed(self.sanitized, "write", count), count)
+
+    @unittest.skipIf(os.environ.get("SANITIZED") == "1", "a sanitizer's runtime brings the C++ runtime along")
+    def test_a_program_of_one_thread_pays_for_the_lock_with_no_runtime(self):
+        # A statement that holds the lock unlocks at its end, even when an
+        # exception passes; with exceptions on, only insertions that cannot
+        # throw keep the C++ runtime (its unwinder) out of the program.
+        cxx, flags, link = compiler()
+        program = os.path.join(self.scratch.name, "quotient")
+        run([cxx, "-std=c++20", "-O2"] + flags + ["-I", os.path.join(self.prefix, "include", "pcdialoge"),
+             os.path.join(SOURCE, "quotient", "quotient.cpp"), installed_library(self.prefix)] + link + ["-o", program])
+        needed = re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", program]).stdout.decode())
+        self.assertEqual([name for name in needed if not name.startswith(("libc.so", "libm.so"))], [])
 
     def test_two_readers_take_turns_and_lose_no_number(self):
         count = 20000
