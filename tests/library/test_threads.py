@@ -43,6 +43,23 @@ class Written:
         test.assertEqual(seen, {"a": list(range(count)), "b": list(range(count))})
 
 
+    @staticmethod
+    def numbers(count):
+        """The input of `stress read`: the numbers 1 to 2 * count, a line each."""
+        return "".join("%d\n" % n for n in range(1, 2 * count + 1)).encode()
+
+
+def read_lines_check(test, out, count):
+    """What `stress read` wrote: each number once, on a whole line, and the sum."""
+    lines = out.decode().split("\r\n")
+    test.assertEqual(lines[-2:], ["Summe %d" % (count * (2 * count + 1)), ""])
+    numbers = []
+    for line in lines[:-2]:
+        test.assertRegex(line, r"^[ab]\d+$")
+        numbers.append(int(line[1:]))
+    test.assertEqual(sorted(numbers), list(range(1, 2 * count + 1)))
+
+
 class Threads(LibraryInScratch, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -88,17 +105,9 @@ class Threads(LibraryInScratch, unittest.TestCase):
 
     def test_two_readers_take_turns_and_lose_no_number(self):
         count = 20000
-        given = "".join("%d\n" % n for n in range(1, 2 * count + 1)).encode()
         for program in (self.stress, self.sanitized):
             with self.subTest(program):
-                lines = self.stressed(program, "read", count, given).decode().split("\r\n")
-                self.assertEqual(lines[-2:], ["Summe %d" % (count * (2 * count + 1)), ""])
-                numbers = []
-                for line in lines[:-2]:
-                    self.assertRegex(line, r"^[ab]\d+$")
-                    numbers.append(int(line[1:]))
-                self.assertEqual(sorted(numbers), list(range(1, 2 * count + 1)))
-
+                read_lines_check(self, self.stressed(program, "read", count, Written.numbers(count)), count)
 
 if __name__ == "__main__":
     unittest.main()
