@@ -78,7 +78,8 @@ inline constexpr bool is_ostream_insertable<T, std::void_t<decltype(std::declval
 template <typename T>
 inline constexpr bool is_refused_manipulator =
     is_function_pointer<T> ||
-    (std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view> && is_ostream_insertable<T>);
+    (std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
+     !std::is_convertible_v<const T&, std::int32_t> && is_ostream_insertable<T>);
 // What cin refuses alike: other numbers, and arrays and pointers (a word is
 // read into a std::string).
 template <typename T>

@@ -4,6 +4,7 @@
 //     calls a function writing to cout itself.
 //   stress read N: two threads read N numbers each from standard input and
 //     write each as "a<n>" or "b<n>", then the sum of all.
+//   stress: a line, then two threads write three lines each.
 #include "console/console.h"
 
 #include <cstdlib>
@@ -51,8 +52,13 @@ int main(int argc, char** argv)
         other.join();
         cout << "Summe " << sums[0] + sums[1] << endl;
     } else {
-        cout << "stress write|read N\n";
-        return 2;
+        // With no arguments (on a web page): a few lines, the first written
+        // out before the second thread is started.
+        cout << "Zwei Threads:" << endl;
+        std::thread other(write_lines, "b", 3);
+        write_lines("a", 3);
+        other.join();
+        cout << "Ende" << endl;
     }
     return 0;
 }
