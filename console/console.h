@@ -39,9 +39,10 @@ void end_insertion() noexcept;
 // Writes a character that is more than one byte (or finds the buffer full).
 void put_code(unsigned char code) noexcept;
 
-// Not 0 while the process has one thread, as the platform tells: cout is
-// then taken by no lock. The lock is taken again by the thread that holds it
-// (a statement that calls a function that writes).
+// Not 0 while the process has one thread, where the platform tells it in
+// time: cout is then taken by no lock (on Windows it is always 0, and the
+// lock's own functions decide). The lock is taken again by the thread that
+// holds it (a statement that calls a function that writes).
 extern const char& single_thread;
 void lock_output() noexcept;
 void unlock_output() noexcept;
@@ -61,11 +62,12 @@ inline std::size_t length_within(const char* text, std::size_t size)
 template <typename T>
 inline constexpr bool is_text_pointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
+template <typename T>
+inline constexpr bool is_function_pointer = std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>;
+
 // What cout refuses while compiling, rather than converting it to a type it
 // writes: other numbers (unsigned, long, floating point, bool), enumerations
 // and pointers that are no text.
-template <typename T>
-inline constexpr bool is_function_pointer = std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>;
 template <typename T>
 inline constexpr bool is_refused_output = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_null_pointer_v<T> ||
                                           (std::is_pointer_v<T> && !is_text_pointer<T> && !is_function_pointer<T>);
