@@ -8,8 +8,11 @@ import subprocess
 import tempfile
 import unittest
 
+from dialogue import RUNNER
 from own_program import LibraryInScratch, SOURCE, compiler, installed_library, run
 
+# ThreadSanitizer does not run under qemu-user, which runs a cross build's programs.
+SANITIZER_RUNS = not RUNNER
 STRESS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "threads")
 LINE = re.compile(r"([ab])(\d+) ist eine Zeile, ganz: \2")
 
@@ -67,13 +70,14 @@ class Threads(LibraryInScratch, unittest.TestCase):
         _, flags, link = compiler()
         cls.stress = build_stress(os.path.join(cls.scratch.name, "plain"), flags, link,
                                   ["-DCMAKE_PREFIX_PATH=" + cls.prefix])
-        thread = ["-fsanitize=thread", "-fno-omit-frame-pointer"]
-        cls.sanitized = build_stress(os.path.join(cls.scratch.name, "thread"), sanitizer_flags(flags) + thread,
-                                     sanitizer_flags(link) + thread, ["-DPCDIALOGE_SOURCE=" + SOURCE])
+        if SANITIZER_RUNS:
+            thread = ["-fsanitize=thread", "-fno-omit-frame-pointer"]
+            cls.sanitized = build_stress(os.path.join(cls.scratch.name, "thread"), sanitizer_flags(flags) + thread,
+                                         sanitizer_flags(link) + thread, ["-DPCDIALOGE_SOURCE=" + SOURCE])
 
     def stressed(self, program, mode, count, given=b"", into=None):
         env = dict(os.environ, TSAN_OPTIONS="halt_on_error=1 exitcode=66")
-        done = subprocess.run([program, mode, str(count)], input=given, stdout=into or subprocess.PIPE,
+        done = subprocess.run(RUNNER + [program, mode, str(count)], input=given, stdout=into or subprocess.PIPE,
                               stderr=subprocess.PIPE, env=env, timeout=240, check=False)
         self.assertNotIn(b"ThreadSanitizer", done.stderr, done.stderr.decode(errors="replace")[:4000])
         self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace")[:4000])
@@ -87,6 +91,7 @@ class Threads(LibraryInScratch, unittest.TestCase):
             file.seek(0)
             Written.check(self, file.read(), count)
 
+    @unittest.skipUnless(SANITIZER_RUNS, "ThreadSanitizer does not run under qemu-user")
     def test_two_writers_under_thread_sanitizer(self):
         count = 20000
         Written.check(self, self.stressed(self.sanitized, "write", count), count)
@@ -105,7 +110,7 @@ class Threads(LibraryInScratch, unittest.TestCase):
 
     def test_two_readers_take_turns_and_lose_no_number(self):
         count = 20000
-        for program in (self.stress, self.sanitized):
+        for program in (self.stress, self.sanitized) if SANITIZER_RUNS else (self.stress,):
             with self.subTest(program):
                 read_lines_check(self, self.stressed(program, "read", count, Written.numbers(count)), count)
 
