@@ -14,26 +14,26 @@ void lock_input();
 void unlock_input();
 
 // Holds one of the two locks for a scope, once a second thread may run.
-template <void (*lock)(), void (*unlock)()> class Held {
+template <void (*lock)(), void (*unlock)()> class ScopeHeld {
 public:
-    Held() : locked_(single_thread == 0)
+    ScopeHeld() : locked_(single_thread == 0)
     {
         if (locked_)
             lock();
     }
-    ~Held()
+    ~ScopeHeld()
     {
         if (locked_)
             unlock();
     }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
+    ScopeHeld(const ScopeHeld&) = delete;
+    ScopeHeld& operator=(const ScopeHeld&) = delete;
 
 private:
     bool locked_;
 };
 
-using OutputHeld = Held<lock_output, unlock_output>;
-using InputHeld = Held<lock_input, unlock_input>;
+using OutputHeld = ScopeHeld<lock_output, unlock_output>;
+using InputHeld = ScopeHeld<lock_input, unlock_input>;
 
 } // namespace pcdialoge

@@ -106,7 +106,7 @@ class Threads(LibraryInScratch, unittest.TestCase):
         run([cxx, "-std=c++20", "-O2"] + flags + ["-I", os.path.join(self.prefix, "include", "pcdialoge"),
              os.path.join(SOURCE, "quotient", "quotient.cpp"), installed_library(self.prefix)] + link + ["-o", program])
         needed = re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", program]).stdout.decode())
-        self.assertEqual([name for name in needed if not name.startswith(("libc.so", "libm.so"))], [])
+        self.assertEqual([name for name in needed if not name.startswith(("libc.so", "libm.so", "ld-linux"))], [])
 
     def test_two_readers_take_turns_and_lose_no_number(self):
         count = 20000

@@ -217,7 +217,10 @@ class Packages(unittest.TestCase):
             with self.subTest(program=name):
                 dynamic = subprocess.run(["readelf", "--dynamic", os.path.join(root, "usr", "bin", name)],
                                          capture_output=True, check=True).stdout.decode()
-                self.assertEqual(re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic), ["libc.so.6"])
+                # On some machines (aarch64) the stack protector's guard is the
+                # dynamic loader's, which is libc6's too.
+                needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
+                self.assertEqual([library for library in needed if not library.startswith("ld-linux")], ["libc.so.6"])
 
     def test_lintian_finds_no_error_and_no_warning(self):
         for deb in self.make("DEB"):
