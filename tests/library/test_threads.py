@@ -100,13 +100,21 @@ class Threads(LibraryInScratch, unittest.TestCase):
     def test_a_program_of_one_thread_pays_for_the_lock_with_no_runtime(self):
         # A statement that holds the lock unlocks at its end, even when an
         # exception passes; with exceptions on, only insertions that cannot
-        # throw keep the C++ runtime (its unwinder) out of the program.
+        # throw keep the C++ runtime (its unwinder) out of the program: it
+        # needs no more libraries than one that only reads a key.
         cxx, flags, link = compiler()
-        program = os.path.join(self.scratch.name, "quotient")
-        run([cxx, "-std=c++20", "-O2"] + flags + ["-I", os.path.join(self.prefix, "include", "pcdialoge"),
-             os.path.join(SOURCE, "quotient", "quotient.cpp"), installed_library(self.prefix)] + link + ["-o", program])
-        needed = re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", program]).stdout.decode())
-        self.assertEqual([name for name in needed if not name.startswith(("libc.so", "libm.so", "ld-linux"))], [])
+        key_only = os.path.join(self.scratch.name, "key_only.cpp")
+        with open(key_only, "w", encoding="utf-8") as f:
+            f.write('#include "console/console.h"\n\nint main()\n{\n    return console::getche();\n}\n')
+
+        def needed(source, name):
+            program = os.path.join(self.scratch.name, name)
+            run([cxx, "-std=c++20", "-O2"] + flags + ["-I", os.path.join(self.prefix, "include", "pcdialoge"),
+                 source, installed_library(self.prefix)] + link + ["-o", program])
+            return re.findall(r"\(NEEDED\).*\[(.+)\]", run(["readelf", "-d", program]).stdout.decode())
+
+        self.assertEqual(needed(os.path.join(SOURCE, "quotient", "quotient.cpp"), "quotient"),
+                         needed(key_only, "key_only"))
 
     def test_two_readers_take_turns_and_lose_no_number(self):
         count = 20000
