@@ -6,6 +6,8 @@
 // key's way through the terminal and the program. Prints medians and ratios.
 //
 //   key_echo                 compass against the C echo loop
+//   key_echo --report        a key after a 1 MiB report, against a C read loop
+//   key_echo --report other/compass   and another build of compass beside them
 //   key_echo other/compass   and another build of compass beside them
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,8 +110,59 @@ double median(std::vector<double> v)
 
 } // namespace
 
+// The seconds from the first byte of a 1 MiB clipboard report written to the
+// echo of the key x that follows it, in a run of its own each.
+std::vector<double> keys_after_reports(const std::string& path, int runs)
+{
+    const std::string report = "\x1b]52;c;" + std::string(1 << 20, 'Q') + "\x07x";
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        AtAPty pty(path);
+        if (!pty.wait_for("(n, s, o, w): ", 0))
+            break;
+        const std::size_t from = pty.seen.size();
+        const double start = now();
+        std::size_t put = 0;
+        while (put < report.size()) {
+            const ssize_t n = write(pty.master, report.data() + put, report.size() - put);
+            if (n <= 0)
+                return seconds;
+            put += static_cast<std::size_t>(n);
+        }
+        if (!pty.wait_for("x", from))
+            break;
+        seconds.push_back(now() - start);
+    }
+    return seconds;
+}
+
+int report_figures(const char* other)
+{
+    constexpr int runs = 21;
+    std::vector<std::pair<const char*, std::string>> contenders = {{"C read loop", BENCH_DIR "/baseline_report"},
+                                                                   {"compass", PROGRAM_DIR "/compass"}};
+    if (other != nullptr)
+        contenders.emplace_back(other, other);
+    std::printf("a key after a 1 MiB report at a pty, from its first byte written to the key's echo, median of %d:\n",
+                runs);
+    double floor = 0;
+    for (const auto& [name, path] : contenders) {
+        const std::vector<double> got = keys_after_reports(path, runs);
+        if (got.size() != runs) {
+            std::printf("%s did not answer every key\n", name);
+            return 1;
+        }
+        if (floor == 0)
+            floor = median(got);
+        std::printf("  %-30s %8.2f ms   %.2fx\n", name, median(got) * 1e3, median(got) / floor);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--report")
+        return report_figures(argc > 2 ? argv[2] : nullptr);
     constexpr int rounds = 5, keys = 400;
     std::vector<std::string> contenders = {BENCH_DIR "/baseline_echo", PROGRAM_DIR "/compass"};
     if (argc > 1)

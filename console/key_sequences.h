@@ -38,6 +38,9 @@ public:
     // counts as a pause: the Escape pause, or the longer bound of a
     // sequence or string begun.
     int patience_ms() const;
+    // Tells whether a string the terminal reports has been begun: its bytes
+    // up to its end are no keys.
+    bool in_string() const { return state_ == State::string; }
     // Tells whether a key or a paste has been begun and not ended.
     bool unfinished() const { return in_key() || pasting_; }
     // Takes the oldest key completed; false when there is none.

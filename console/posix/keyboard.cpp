@@ -47,22 +47,38 @@ bool enter_key_mode()
     return terminal::enter_key_mode();
 }
 
-// Bytes that came with a line come first, without a wait; then one byte from
-// the terminal, so that keys typed ahead stay there for whoever reads after
-// this program.
+// Within a string the terminal reports (a clipboard's may be megabytes), all
+// that has come is taken in one read and kept with the bytes of a line, so
+// that the string costs a read per buffer, not a poll and a read per byte.
+static bool read_what_has_come()
+{
+    TypedAhead& ahead = state.typed_ahead;
+    ahead.from = 0;
+    ahead.to = sys::read(STDIN_FILENO, ahead.bytes, sizeof ahead.bytes);
+    return ahead.to > 0;
+}
+
+// Bytes kept from an earlier read come first, without a wait; then one byte
+// from the terminal, so that keys typed ahead stay there for whoever reads
+// after this program; a string begun, all that has come.
 static int read_byte(int timeout_ms)
 {
     TypedAhead& ahead = state.typed_ahead;
-    if (ahead.from < ahead.to) {
-        const unsigned char byte = ahead.bytes[ahead.from++];
-        if (ahead.from == ahead.to)
-            ahead.from = ahead.to = 0;
-        return byte;
+    if (ahead.from == ahead.to) {
+        ahead.from = ahead.to = 0;
+        if (timeout_ms != no_timeout && !sys::wait_readable(STDIN_FILENO, timeout_ms))
+            return no_byte_in_time;
+        if (!state.keys.in_string()) {
+            unsigned char byte = 0;
+            return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : end_of_input;
+        }
+        if (!read_what_has_come())
+            return end_of_input;
     }
-    if (timeout_ms != no_timeout && !sys::wait_readable(STDIN_FILENO, timeout_ms))
-        return no_byte_in_time;
-    unsigned char byte = 0;
-    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : end_of_input;
+    const unsigned char byte = ahead.bytes[ahead.from++];
+    if (ahead.from == ahead.to)
+        ahead.from = ahead.to = 0;
+    return byte;
 }
 
 pc_keys::Key read_key()

@@ -39,6 +39,8 @@ struct EchoState {
 // Keys typed in key mode that reach the terminal just as its line mode goes
 // on come as one piece with the line before them; what follows the line's
 // end is kept here for the reads after it (at most what a terminal holds).
+// A string the terminal reports is read here too, a buffer at a time, and
+// what came after its end is kept for the next reads.
 struct TypedAhead {
     unsigned char bytes[4096] = {};
     std::size_t from = 0;
