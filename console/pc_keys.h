@@ -75,4 +75,26 @@ unsigned char scan_code(Named key, Modifier modifier);
 // The scan code of Alt with a letter or digit; 0 for any other character.
 unsigned char alt_scan(unsigned char character);
 
+// The scan code of Alt with the key of an unshifted character on the PC's
+// keyboard: a letter, a digit or one of - = [ ] ; ' ` \ , . /; 0 for any other.
+unsigned char alt_key_scan(unsigned char character);
+
+// What Ctrl with the key of an unshifted character gives: the letters 1-26,
+// [ \ ] 27-29, 6 30, - 31, 2 the code 0 and 3, the space bar a blank; the
+// other keys the PC gave nothing.
+Key ctrl_key(unsigned char character);
+
+// Alt with Escape.
+constexpr unsigned char alt_escape = 1;
+
+// The keypad's keys, with Num Lock on: its digits and marks.
+enum class Pad : unsigned char {
+    d0, d1, d2, d3, d4, d5, d6, d7, d8, d9, decimal, divide, multiply, subtract, add, enter,
+};
+
+// What a keypad key gives with a modifier. Ctrl with the digits gives the
+// keys they stand for without Num Lock; Alt with a digit, which the PC took
+// for a character's number, gives no key the program sees (unlisted).
+Key keypad_key(Pad key, Modifier modifier);
+
 } // namespace pcdialoge::pc_keys

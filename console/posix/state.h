@@ -47,6 +47,13 @@ struct TypedAhead {
     std::size_t to = 0;
 };
 
+// The keyboard protocol, read by the signal handlers too.
+struct KeyProtocolState {
+    volatile std::sig_atomic_t asking = 0;   // asked, and the sentinel not back
+    volatile std::sig_atomic_t answered = 0; // the terminal speaks it
+    volatile std::sig_atomic_t pushed = 0;   // on the terminal's stack now
+};
+
 // Each member starts at zero: the state needs no initial bytes in the program.
 struct State {
     TerminalState terminal;
@@ -54,6 +61,7 @@ struct State {
     SignalState signals;
     KeySequences keys;
     EchoState echo;
+    KeyProtocolState protocol;
 };
 
 extern State state;
