@@ -436,6 +436,9 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
             modifier = params_[param_count_ >= 2 ? 1 : 0];
         named = named_of_letter(final_byte);
     }
+    // The protocol tells Caps Lock and Num Lock too, which change no key of these.
+    if (protocol_ && modifier > 1)
+        modifier = ((modifier - 1) & ~(64u | 128u)) + 1;
     if (named < 0 || modifier < 1 || modifier > 16)
         return finish(unlisted);
     return finish(extended(pc_keys::scan_code(static_cast<Named>(named), modifier_of(modifier))));

@@ -110,6 +110,8 @@ const Case events[] = {
     {"Shift-F12", "\x1b[24;2~", {0, 136}},
     {"Shift-Up", "\x1b[1;2A", {0, 72}},
     {"Ctrl-Left", "\x1b[1;5D", {0, 115}},
+    {"Ctrl-F1 with Num Lock", "\x1b[1;133P", {0, 94}},
+    {"Shift-Up with Caps Lock", "\x1b[1;66A", {0, 72}},
     {"Alt-PgDn", "\x1b[6;3~", {0, 161}},
     {"F13, no PC key", "\x1b[57376u", {0, 0}},
     {"Shift alone", "\x1b[57441;2u", {}},
@@ -300,7 +302,7 @@ TEST_F(AtATerminal, ALineReadWaitsForTheAnswerSoThatNoneOfItJoinsTheLine)
 }
 
 // Every leave of key mode pops, every return pushes again.
-TEST_F(AtATerminal, LineModeAChildAStopAndAHandlerPopAndTheKeyAfterPushesAgain)
+TEST_F(AtATerminal, LineModeAChildAndAStopPopAndTheKeyAfterPushesAgain)
 {
     const Named named("xterm-kitty", nullptr);
     system_.chunks = {answer, "a", "12\n", "b", "c", "d"};
@@ -314,6 +316,25 @@ TEST_F(AtATerminal, LineModeAChildAStopAndAHandlerPopAndTheKeyAfterPushesAgain)
     EXPECT_EQ(console::getche(), 'd');
     pcdialoge::terminal::restore();
     EXPECT_EQ(system_.written[0], question + push + "a" + pop + push + "b" + pop + push + "c" + pop + push + "d" + pop);
+}
+
+int handled = 0;
+void own_handler(int)
+{
+    ++handled;
+}
+
+TEST_F(AtATerminal, AProgramsOwnHandlerRunsWithThePopAndTheKeyReadGoesOnPushed)
+{
+    const Named named("xterm-kitty", nullptr);
+    system_.actions[SIGUSR1].sa_handler = own_handler;
+    handled = 0;
+    system_.chunks = {answer, "a", "b"};
+    EXPECT_EQ(console::getche(), 'a');
+    system_.raise_at_read = SIGUSR1; // while the next key read waits
+    EXPECT_EQ(console::getche(), 'b');
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(system_.written[0], question + push + "a" + pop + push + "b");
 }
 
 TEST_F(AtATerminal, AStopItCouldNotCatchIsNotPushedTwice)
