@@ -93,8 +93,14 @@ enum class Pad : unsigned char {
 };
 
 // What a keypad key gives with a modifier. Ctrl with the digits gives the
-// keys they stand for without Num Lock; Alt with a digit, which the PC took
-// for a character's number, gives no key the program sees (unlisted).
+// keys they stand for without Num Lock.
 Key keypad_key(Pad key, Modifier modifier);
+
+// Alt with a keypad digit is no key: the PC took the digits typed with Alt
+// for a character's number, given when Alt is let go.
+constexpr bool composes_character(Pad key, Modifier modifier)
+{
+    return modifier == Modifier::alt && key <= Pad::d9;
+}
 
 } // namespace pcdialoge::pc_keys

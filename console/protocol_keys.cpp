@@ -95,9 +95,10 @@ static bool is_modifier_or_lock(unsigned key)
 bool key_of(const Event& event, Key& key)
 {
     const unsigned k = event.code;
-    if (is_modifier_or_lock(k))
-        return false;
     const Modifier modifier = modifier_of(event.modifiers);
+    if (is_modifier_or_lock(k) || (k >= code::keypad_0 && k < code::keypad_0 + 10 &&
+                                   pc_keys::composes_character(static_cast<Pad>(k - code::keypad_0), modifier)))
+        return false;
     if (k == code::tab || k == code::enter || k == code::escape || k == code::backspace)
         key = control_key(k, modifier);
     else if (k == code::keypad_enter)

@@ -18,7 +18,7 @@ struct Event {
 };
 
 // The PC's key of a key pressed; false for a key that is none of the
-// program's (a modifier or lock key pressed alone).
+// program's (a modifier or lock key pressed alone, Alt with a keypad digit).
 bool key_of(const Event& event, pc_keys::Key& key);
 
 // The protocol's code of the keypad's 5 without Num Lock, which terminals

@@ -101,7 +101,7 @@ const Case events[] = {
     {"Alt-keypad -", "\x1b[57412;3u", {0, 74}},
     {"Alt-keypad +", "\x1b[57413;3u", {0, 78}},
     {"Alt-keypad Enter", "\x1b[57414;3u", {0, 166}},
-    {"Alt-keypad 1, a character's number on the PC", "\x1b[57400;3u", {0, 0}},
+    {"Alt-keypad 1, a character's number on the PC", "\x1b[57400;3u", {}},
     {"keypad Left", "\x1b[57417u", {0, 75}},
     {"Ctrl-keypad Home", "\x1b[57423;5u", {0, 119}},
     {"Alt-keypad Delete", "\x1b[57426;3u", {0, 163}},
