@@ -8,6 +8,7 @@
 //   key_echo                 compass against the C echo loop
 //   key_echo --report        a key after a 1 MiB report, against a C read loop
 //   key_echo --report other/compass   and another build of compass beside them
+//   key_echo --first-prompt [other/compass]   the first prompt, TERM asked of the protocol and not
 //   key_echo other/compass   and another build of compass beside them
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +65,14 @@ struct AtAPty {
             kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         close(master);
+    }
+
+    // Waits until the program has the terminal in key mode (1 s at the most).
+    void wait_for_key_mode() const
+    {
+        termios settings{};
+        for (int i = 0; i < 1000 && tcgetattr(master, &settings) == 0 && (settings.c_lflag & ICANON); ++i)
+            usleep(1000);
     }
 
     // Reads until `text` has arrived since `from`; false after 5 s without it.
@@ -159,8 +168,37 @@ int report_figures(const char* other)
     return 0;
 }
 
+// The seconds from the start of compass at a pty to its first prompt, under
+// a TERM that the keyboard protocol is asked of and one that it is not.
+int first_prompt_figures(const char* other)
+{
+    constexpr int runs = 201;
+    std::vector<std::string> paths = {PROGRAM_DIR "/compass"};
+    if (other != nullptr)
+        paths.emplace_back(other);
+    std::printf("compass at a pty, from the start to its first prompt, median of %d:\n", runs);
+    for (const std::string& path : paths) {
+        for (const char* term : {"xterm-256color", "xterm-kitty"}) {
+            setenv("TERM", term, 1);
+            std::vector<double> seconds;
+            for (int run = 0; run < runs; ++run) {
+                const double start = now();
+                AtAPty pty(path);
+                if (!pty.wait_for("(n, s, o, w): ", 0))
+                    return 1;
+                seconds.push_back(now() - start);
+                pty.wait_for_key_mode(); // so that the Enter at the end is Enter
+            }
+            std::printf("  %-30s TERM=%-16s %8.1f us\n", path.c_str(), term, median(seconds) * 1e6);
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--first-prompt")
+        return first_prompt_figures(argc > 2 ? argv[2] : nullptr);
     if (argc > 1 && std::string(argv[1]) == "--report")
         return report_figures(argc > 2 ? argv[2] : nullptr);
     constexpr int rounds = 5, keys = 400;

@@ -16,7 +16,7 @@ using pc_keys::unlisted;
 namespace code {
 constexpr unsigned tab = 9, enter = 13, escape = 27, backspace = 127;
 constexpr unsigned keypad_0 = 57399, keypad_enter = 57414, keypad_equal = 57415, keypad_separator = 57416,
-                   keypad_left = 57417, keypad_delete = 57426;
+                   keypad_left = 57417;
 constexpr unsigned caps_lock = 57358, menu = 57363, left_shift = 57441, iso_level5_shift = 57454;
 } // namespace code
 
@@ -98,6 +98,8 @@ bool key_of(const Event& event, Key& key)
     const Modifier modifier = modifier_of(event.modifiers);
     if (is_modifier_or_lock(k) || (k >= code::keypad_0 && k < code::keypad_0 + 10 &&
                                    pc_keys::composes_character(static_cast<Pad>(k - code::keypad_0), modifier)))
+        return false;
+    if (k == keypad_begin && pc_keys::composes_character(Pad::d5, modifier))
         return false;
     if (k == code::tab || k == code::enter || k == code::escape || k == code::backspace)
         key = control_key(k, modifier);

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // separator), and its centre without Num Lock.
     const std::uint16_t v = event.virtual_key;
     const bool keypad = (v >= 0x60 && v <= 0x6f && v != 0x6c) || v == 0x0c;
-    if (alt && !ctrl && v >= 0x60 && v <= 0x69) {
+    if (alt && !ctrl && ((v >= 0x60 && v <= 0x69) || v == 0x0c)) {
         expect(count == 0); // Alt with a keypad digit: a character's number
         return 0;
     }

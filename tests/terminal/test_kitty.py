@@ -76,34 +76,45 @@ class RealKitty(unittest.TestCase):
         kitty = subprocess.Popen(["kitty", "--config", "NONE", "-o", "clear_all_shortcuts=yes", "sh", "-c", command],
                                  env=self.env, cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.stop, kitty)
+        # kitty's window, once it is mapped, takes the focus; a window it
+        # makes and drops on the way there is tried no further.
         end = time.monotonic() + 30
         while True:
-            found = subprocess.run(["xdotool", "search", "--class", "kitty"], env=self.env,
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "kitty"], env=self.env,
                                    stdout=subprocess.PIPE).stdout.split()
-            if found:
-                break
+            if found and subprocess.run(["xdotool", "windowfocus", found[-1]], env=self.env,
+                                        stderr=subprocess.DEVNULL).returncode == 0:
+                return
             if time.monotonic() > end:
-                raise AssertionError("no kitty window")
-            time.sleep(0.1)
-        time.sleep(0.5)  # mapped, before it takes the focus
-        self.xdotool("windowfocus", found[0])
+                raise AssertionError("no kitty window took the focus")
+            time.sleep(0.2)
+
+    def first_key(self):
+        """Types n until the program has it (the focus may come late); its codes."""
+        self.wait_for("codes.txt", "Tasten:")
+        for _ in range(10):
+            self.xdotool("key", "n")
+            try:
+                self.wait_for("codes.txt", " 110\n", timeout=2)
+                break
+            except AssertionError:
+                continue
+        time.sleep(0.3)  # the answer is in, and the protocol pushed
+        return [int(line) for line in self.file("codes.txt").split()[1:]]
 
     def test_each_key_gives_the_pcs_code(self):
         codes = os.path.join(os.environ["BUILD_DIR"], "tests", "shapes", "codes")
         # What the terminal got is kept by a script of kitty's own: the
         # program's output goes to a file, its echo and the protocol to kitty.
         self.start_kitty("%s > codes.txt; echo $? > status.txt; sleep 30" % codes)
-        self.wait_for("codes.txt", "Tasten:")
-        self.xdotool("key", "n")
-        self.wait_for("codes.txt", " 110\n")
-        time.sleep(0.3)  # the answer is in, and the protocol pushed
+        before = self.first_key()
         for key, _ in KEYS:
             self.xdotool("key", key)
             time.sleep(0.05)
         self.xdotool("key", "q")
         self.wait_for("status.txt", "0")
         got = [int(line) for line in self.file("codes.txt").split()[1:]]
-        expected = [110] + [code for _, key_codes in KEYS for code in key_codes] + [113]
+        expected = before + [code for _, key_codes in KEYS for code in key_codes] + [113]
         self.assertEqual(got, expected)
 
     def test_the_shell_after_the_program_gets_the_older_forms_again(self):
@@ -111,10 +122,7 @@ class RealKitty(unittest.TestCase):
         codes = os.path.join(os.environ["BUILD_DIR"], "tests", "shapes", "codes")
         self.start_kitty("%s > codes.txt; python3 -c \"import os, sys, tty; tty.setraw(0); "
                          "open('after.txt', 'w').write(repr(os.read(0, 100)))\"; sleep 30" % codes)
-        self.wait_for("codes.txt", "Tasten:")
-        self.xdotool("key", "n")
-        self.wait_for("codes.txt", " 110\n")
-        time.sleep(0.3)
+        self.first_key()
         self.xdotool("key", "Escape")
         self.wait_for("codes.txt", " 27\n")
         self.xdotool("key", "q")

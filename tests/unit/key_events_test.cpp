@@ -73,6 +73,7 @@ const Case cases[] = {
     {"Alt-keypad *", down(0x6a, u'*', alt), {0, 55}, 1},
     {"Alt-keypad /", down(0x6f, u'/', alt), {0, 164}, 1},
     {"Alt-keypad 1: a character's number, no key", down(0x61, 0, alt), {}, 0},
+    {"Alt-keypad 5 without Num Lock: the same", down(0x0c, 0, alt), {}, 0},
     {"keypad Enter", down(0x0d, u'\r', control_bits::enhanced_key), {13}, 1},
     {"Ctrl-keypad Enter", down(0x0d, u'\n', ctrl | control_bits::enhanced_key), {10}, 1},
     {"Alt-keypad Enter", down(0x0d, u'\r', alt | control_bits::enhanced_key), {0, 166}, 1},

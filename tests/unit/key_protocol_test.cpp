@@ -90,6 +90,7 @@ const Case events[] = {
     {"Ctrl-keypad 5 with Num Lock", "\x1b[57404;133u", {0, 143}},
     {"Ctrl-keypad 5 without Num Lock", "\x1b[57427;5u", {0, 143}},
     {"Ctrl-keypad 5, older form", "\x1b[1;5E", {0, 143}},
+    {"Alt-keypad 5 without Num Lock", "\x1b[57427;3u", {}},
     {"Ctrl-keypad 8", "\x1b[57407;5u", {0, 141}},
     {"Ctrl-keypad /", "\x1b[57410;5u", {0, 149}},
     {"Ctrl-keypad *", "\x1b[57411;5u", {0, 150}},
