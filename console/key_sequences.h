@@ -36,7 +36,8 @@ public:
     bool in_key() const { return state_ != State::idle; }
     // How long a wait for the next byte of the key begun may take before it
     // counts as a pause: the Escape pause, or the longer bound of a
-    // sequence or string begun.
+    // sequence or string begun (and of an Escape, once the terminal speaks
+    // the protocol).
     int patience_ms() const;
     // The terminal sends keys in the forms of the keyboard protocol from now
     // on (CSI code ; modifiers u), beside the older forms that remain.

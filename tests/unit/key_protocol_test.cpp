@@ -271,6 +271,16 @@ TEST_F(AtATerminal, KeysBeforeTheAnswerAreReadInTheOlderFormsAndAfterItInTheProt
     EXPECT_NE(system_.written[0].find(push), std::string::npos);
 }
 
+// In the protocol an Escape byte is never a key of its own: a report split
+// right after it by a pause longer than the Escape pause is still a report.
+TEST_F(AtATerminal, OnceTheProtocolSpeaksAReportSplitAfterItsEscapeIsNoKey)
+{
+    const Named named("xterm-kitty", nullptr);
+    system_.chunks = {answer, "n", "\x1b", "[I", "\x1b", "]11;rgb:0/0/0\x07", "x"};
+    system_.gap_ms = 200;
+    EXPECT_EQ(codes_until_x(), (std::vector<int>{'n', 'x'}));
+}
+
 TEST_F(AtATerminal, AnAnswerOfDeviceAttributesAloneIsNoProtocol)
 {
     const Named named("xterm-kitty", nullptr);
