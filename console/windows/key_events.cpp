@@ -19,7 +19,8 @@ constexpr std::uint16_t back = 0x08, tab = 0x09, clear = 0x0c, enter = 0x0d, shi
                         digit_0 = 0x30, digit_9 = 0x39, letter_a = 0x41, letter_z = 0x5a, left_win = 0x5b,
                         right_win = 0x5c, numpad_0 = 0x60, numpad_9 = 0x69, multiply = 0x6a, add = 0x6b,
                         subtract = 0x6d, decimal = 0x6e, divide = 0x6f, f1 = 0x70, f12 = 0x7b, numlock = 0x90, scroll = 0x91,
-                        left_shift = 0xa0, right_menu = 0xa5;
+                        left_shift = 0xa0, right_menu = 0xa5, oem_minus = 0xbd, oem_4 = 0xdb, oem_5 = 0xdc,
+                        oem_6 = 0xdd;
 } // namespace vk
 
 static bool is_modifier_or_lock(std::uint16_t key)
@@ -114,6 +115,21 @@ static bool key_of_keypad(std::uint16_t key, std::uint32_t state, Modifier modif
     return true;
 }
 
+// The unshifted character of a digit or sign key on the PC's layout, by
+// virtual key; 0 for any other.
+static unsigned char unshifted_of(std::uint16_t key)
+{
+    if (key >= vk::digit_0 && key <= vk::digit_9)
+        return static_cast<unsigned char>(key);
+    switch (key) {
+    case vk::oem_minus: return '-';
+    case vk::oem_4: return '[';
+    case vk::oem_5: return '\\';
+    case vk::oem_6: return ']';
+    default: return 0;
+    }
+}
+
 static bool key_of(const KeyEvent& event, Key& key)
 {
     if (!event.down || is_modifier_or_lock(event.virtual_key))
@@ -142,9 +158,12 @@ static bool key_of(const KeyEvent& event, Key& key)
         key = scan ? extended(scan) : pc_keys::unlisted;
         return true;
     }
-    if (modifier == Modifier::ctrl && c == 0 && v >= vk::digit_0 && v <= vk::digit_9) {
-        key = pc_keys::ctrl_key(static_cast<unsigned char>(v)); // Ctrl-2 is 0, 3; Ctrl-6 30
-        return true;
+    if (modifier == Modifier::ctrl && c == 0) {
+        // Where the console gives no character: Ctrl-2 is 0, 3; Ctrl-6 30; Ctrl-- 31 (wine).
+        if (const unsigned char character = unshifted_of(v)) {
+            key = pc_keys::ctrl_key(character);
+            return true;
+        }
     }
     if (c >= 0xdc00 && c <= 0xdfff)
         return false; // the second half of a pair: the first gave the key

@@ -58,6 +58,8 @@ const Case cases[] = {
     {"Ctrl-2", down('2', 0, ctrl), {0, 3}, 1},
     {"Ctrl-6", down('6', 0x1e, ctrl), {30}, 1},
     {"Ctrl--", down(0xbd, 0x1f, ctrl), {31}, 1},
+    {"Ctrl--, as wine gives it, without a character", down(0xbd, 0, ctrl), {31}, 1},
+    {"Ctrl-], the same", down(0xdd, 0, ctrl), {29}, 1},
     {"Ctrl-3, no code on the PC", down('3', 0, ctrl), {0, 0}, 1},
     {"keypad 5", down(0x65, u'5'), {'5'}, 1},
     {"keypad +", down(0x6b, u'+'), {'+'}, 1},
