@@ -169,8 +169,9 @@ describe('the ends of a typed line', () => {
   }
 });
 
-// A row of bytes as the screen shows it: a backspace moves the cursor back,
-// and what follows writes over what stood there.
+// A line of bytes as the screen's 80 columns show it: a backspace moves the
+// cursor back, and what follows writes over what stood there; a longer line
+// goes on in the next row.
 function onScreen(bytes) {
   const cells = [];
   let column = 0;
@@ -180,18 +181,21 @@ function onScreen(bytes) {
     else
       cells[column++] = character;
   }
-  return cells.join('').trimEnd();
+  const shown = cells.join('').trimEnd();
+  return Array.from({ length: Math.max(Math.ceil(shown.length / 80), 1) }, (_, row) => shown.slice(row * 80, row * 80 + 80));
 }
 
 // Programs that end as learners' programs do, each case on the page and at a
 // Linux terminal, which the page must match byte for byte and in its status
 // (a signal's as a shell reports it).
 describe('the ends of one\'s own programs, on the page as at a Linux terminal', () => {
-  const HOW = 'Wie enden (a, e, f, s, d, x, r)?';
+  const HOW = 'Wie enden (a, e, t, f, s, d, x, r)?';
   const CASES = [
     // Emscripten's abort tells the browser's console too, as it always did.
     ['abort() ends with 134, after all written since the last read', 'enden', [[HOW, 'a']], 134, ['Aborted()']],
+    // Both tell what was thrown, as Linux's C++ run time does.
     ['an exception that nothing catches ends with 134', 'enden', [[HOW, 'e']], 134],
+    ['a text thrown that nothing catches ends with 134', 'enden', [[HOW, 't']], 134],
     ['an exception caught goes on after its catch', 'enden', [[HOW, 'f']], 0],
     ['an access far out of bounds ends with 139', 'enden', [[HOW, 's']], 139],
     ['a division by a typed 0 ends with 136', 'enden', [[HOW, 'd'], ['Dividend:', '7\r'], ['Divisor:', '0\r']], 136],
@@ -219,15 +223,13 @@ describe('the ends of one\'s own programs, on the page as at a Linux terminal', 
     test(what, async () => {
       const linux = atPty(path.join(nativeDir, target), steps);
       assert.equal(linux.status < 0 ? 128 - linux.status : linux.status, code, 'at Linux');
-      // The terminal's output processing puts a CR before the LF of each CR LF
-      // written; the C++ run time of Linux names the exception, the page's has
-      // no such message.
-      const shown = linux.written.replaceAll('\r\r\n', '\r\n').replace(/terminate called after[^]*/, '');
+      // The terminal's output processing puts a CR before the LF of each CR LF written.
+      const shown = linux.written.replaceAll('\r\r\n', '\r\n');
       const page = await open('file://' + path.join(pagesDir, target + '-page', 'index.html'));
       await drive(page, steps);
       assert.equal(await status(page), String(code));
       assert.equal(await written(page), shown);
-      const screen = shown.split('\r\n').map(onScreen);
+      const screen = shown.split('\r\n').flatMap(onScreen);
       assert.deepEqual((await rows(page)).slice(0, screen.length), screen);
       assert.equal(await page.$eval('#ended', p => p.textContent), `Programm beendet, Status ${code}.`);
       await page.waitForFunction(() => document.activeElement.id === 'again' && !document.activeElement.disabled);
