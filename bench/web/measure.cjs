@@ -15,7 +15,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs');
+const { PROGRAMS, launch, close, rows } = require('../../site/tools/browser.cjs');
 
 const SITE = process.env.SITE_DIR;
 const RUNS = 41;

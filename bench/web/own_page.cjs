@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { launch, close } = require('../../tests/web/browser.cjs');
+const { launch, close } = require('../../site/tools/browser.cjs');
 const { SOURCE, unpackKit, buildPage } = require('../../tests/web/kit.cjs');
 
 const RUNS = 15;
