@@ -8,6 +8,12 @@ import { fit } from './font_fit.js';
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
 
+/** The terminal's options: the PC's screen, and the cursor blinking by the page's own timer (see blink), not by xterm.js'. */
+export const TERMINAL_OPTIONS = {
+  cols: 80, rows: 25, scrollback: 1000, cursorBlink: false, fontFamily: 'monospace', fontSize: 15,
+  screenReaderMode: true, theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
+};
+
 /**
  * A terminal for `screen`, not yet opened; what is typed at it goes to `keyboard`.
  * @param {HTMLElement} screen
@@ -15,11 +21,7 @@ import { fit } from './font_fit.js';
  * @returns {XTerminal}
  */
 export function makeTerminal(screen, keyboard) {
-  // The cursor blinks by the page's own timer (see blink), not by xterm.js'.
-  const terminal = new Terminal({
-    cols: 80, rows: 25, scrollback: 1000, cursorBlink: false, fontFamily: 'monospace', fontSize: 15,
-    screenReaderMode: true, theme: { foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa' },
-  });
+  const terminal = new Terminal(TERMINAL_OPTIONS);
   Object.assign(screen, { terminal }); // for whoever reads the screen's history
   terminal.onData(text => keyboard.send(text));
   terminal.onBinary(data => keyboard.sendBinary(data));
