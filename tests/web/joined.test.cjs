@@ -1,7 +1,8 @@
 // The page's modules joined up, where only a browser shows it: the list
 // page's descriptions from programs.txt, the key bar's second row opened by
-// a tap, and a tablet's keyboard typing into the page's own field. (What
-// each module does on its own is tested without a browser, in unit/.)
+// a tap, a tablet's keyboard typing into the page's own field, and the end
+// of a composition there. (What each module does on its own is tested
+// without a browser, in unit/.)
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -69,5 +70,24 @@ test('a tablet\'s keyboard in the page\'s own field: ← is a key for the progra
   assert.equal(await status(page), '0');
   assert.deepEqual(await answers(page), [PROMPT + '  ' + RETRY, PROMPT + ' K' + RETRY, // ←: 0, 75
                                          'Beenden Sie eine Richtungstaste (n, s, o, w):']);
+  await done(page);
+});
+
+test('the end of a composition in the page\'s own field types what it changed, and empties the field', async () => {
+  const page = await onTouch('compass');
+  await waitFor(page, PROMPT);
+  // A keyboard that shows "nn" while composing and commits "nnn" with the composition's end, with no input event after it.
+  await page.evaluate(async () => {
+    const field = document.getElementById('touch-input');
+    field.focus();
+    field.dispatchEvent(new CompositionEvent('compositionstart', { data: '', bubbles: true }));
+    field.value = ' nn';
+    field.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', isComposing: true, bubbles: true }));
+    await new Promise(resolve => setTimeout(resolve));
+    field.value = ' nnn';
+    field.dispatchEvent(new CompositionEvent('compositionend', { data: 'nnn', bubbles: true }));
+  });
+  await waitFor(page, 'Ihre Position ist 10, 7');
+  await page.waitForFunction(() => document.getElementById('touch-input').value === ' ', { timeout: 2000 });
   await done(page);
 });
