@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { PROMPT, RETRY, sharedForTheFile, url_of, open, text, waitFor, status, done } = require('./browser.cjs');
+const { PROMPT, RETRY, sharedForTheFile, url_of, open, history, text, waitFor, status, done } = require('./browser.cjs');
 
 const shared = sharedForTheFile();
 
@@ -36,7 +36,7 @@ test('the list page gives each program\'s description beside its name', async ()
   await done(page);
 });
 
-test('a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F10', async () => {
+test('the key bar: its signs named, a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F10', async () => {
   const page = await onTouch('compass');
   await waitFor(page, PROMPT);
   const tap = async label => {
@@ -47,6 +47,8 @@ test('a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F1
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   };
   assert.equal(await page.$eval('#keybar .more', row => row.offsetParent), null, 'closed at first');
+  const named = await page.$$eval('#keybar button[aria-label]', keys => keys.map(key => key.textContent + ' ' + key.ariaLabel));
+  assert.deepEqual(named, ['⌫ Rücktaste', '← Pfeil links', '↑ Pfeil hoch', '↓ Pfeil runter', '→ Pfeil rechts']);
   await tap('F1–F10 …');
   assert.equal(await page.$eval('#keybar button[aria-expanded]', toggle => toggle.ariaExpanded), 'true');
   await tap('F10');
@@ -86,8 +88,12 @@ test('the end of a composition in the page\'s own field types what it changed, a
     await new Promise(resolve => setTimeout(resolve));
     field.value = ' nnn';
     field.dispatchEvent(new CompositionEvent('compositionend', { data: 'nnn', bubbles: true }));
+    await new Promise(resolve => setTimeout(resolve));
+    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, bubbles: true, cancelable: true }));
   });
-  await waitFor(page, 'Ihre Position ist 10, 7');
-  await page.waitForFunction(() => document.getElementById('touch-input').value === ' ', { timeout: 2000 });
+  assert.equal(await status(page), '0');
+  assert.equal(await page.$eval('#touch-input', field => field.value), ' ');
+  const positions = (await history(page)).split('\n').filter(row => row.startsWith('Ihre Position'));
+  assert.equal(positions.at(-1), 'Ihre Position ist 10, 7');
   await done(page);
 });
