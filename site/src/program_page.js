@@ -8,10 +8,10 @@ import { help } from './help.js';
 import { keyBar } from './key_bar.js';
 import { LEAVE_KEY } from './key_bytes.js';
 import { leave, watchLeaving } from './leaving.js';
+import { instance } from './run.js';
 import { Runs } from './runs.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
-import { instance } from './run.js';
 import { touchField } from './touch_field.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
