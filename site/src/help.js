@@ -7,7 +7,12 @@ import { LEAVE_KEY } from './key_bytes.js';
 
 /** @typedef {{ title: string, manual?: string }} OwnProgram */
 
-const kbd = (/** @type {string} */ key) => element('kbd', {}, key);
+/**
+ * A key's name as the page writes it.
+ * @param {string} key
+ * @returns {HTMLElement}
+ */
+export const kbd = key => element('kbd', {}, key);
 
 /** @returns {HTMLUListElement} */
 function keys() {

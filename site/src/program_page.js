@@ -4,7 +4,7 @@
 // The program's terminal, the controls of its runs, and the help beside it.
 import { Keyboard } from './byte_source.js';
 import { element, load } from './dom.js';
-import { help } from './help.js';
+import { help, kbd } from './help.js';
 import { keyBar } from './key_bar.js';
 import { LEAVE_KEY } from './key_bytes.js';
 import { leave, watchLeaving } from './leaving.js';
@@ -12,6 +12,7 @@ import { Runs } from './runs.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
 import { instance } from './run.js';
+import { Spoken, spokenRegion } from './spoken.js';
 import { touchField } from './touch_field.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
@@ -21,6 +22,7 @@ import { touchField } from './touch_field.js';
  * @typedef {object} View
  * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
  * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
+ * @property {Spoken} spoken what a screen reader is told of the output
  */
 /**
  * @typedef {object} ProgramPage
@@ -64,6 +66,7 @@ export function showProgram(page, name, own = null) {
  * @returns {View}
  */
 function programView(page, name, own, bar) {
+  const { region, announce } = spokenRegion();
   const view = {
     status: element('span', { id: 'status' }),
     ended: element('p', { id: 'ended', role: 'status' }),
@@ -71,10 +74,13 @@ function programView(page, name, own, bar) {
     screen: element('div', { id: 'terminal' }),
     loading: element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …'),
     about: element('div', { id: 'about', lang: 'en' }),
+    spoken: new Spoken(announce),
   };
   page.append(element('h1', {}, own ? own.title : name),
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
-              view.loading, view.screen);
+              element('p', { id: 'way-out' }, kbd(LEAVE_KEY),
+                      ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.'),
+              view.loading, region, view.screen);
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
                 bar);

@@ -21,6 +21,8 @@ export const TERMINAL_OPTIONS = {
  * @returns {XTerminal}
  */
 export function makeTerminal(screen, keyboard) {
+  Terminal.strings.promptLabel = 'Terminal';
+  Terminal.strings.tooMuchOutput = 'Zu viel Ausgabe zum Vorlesen; lesen Sie die Zeilen einzeln.';
   const terminal = new Terminal(TERMINAL_OPTIONS);
   Object.assign(screen, { terminal }); // for whoever reads the screen's history
   terminal.onData(text => keyboard.send(text));
@@ -44,6 +46,9 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   terminal.open(screen);
   const textarea = /** @type {HTMLTextAreaElement} */ (terminal.textarea);
   textarea.setAttribute('aria-label', 'Terminal von ' + name);
+  textarea.setAttribute('aria-describedby', 'way-out');
+  silenceOwnLiveRegion(screen);
+  keepValueEmpty(textarea);
   blink(terminal, screen);
   fitToWindow(terminal, screen);
   typeUnkeyedText(terminal, textarea, keyboard);
@@ -55,6 +60,35 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   } else {
     terminal.focus();
   }
+}
+
+/**
+ * xterm.js' own live region stays out of the accessibility tree: it is
+ * emptied by the terminal's blur and by each key, stops after 20 lines
+ * with words of its own in English, and says the echo of a tablet's keys
+ * twice. The page's own region (spoken.js) says the output instead.
+ * @param {HTMLElement} screen
+ */
+function silenceOwnLiveRegion(screen) {
+  const own = screen.querySelector('.live-region');
+  own?.removeAttribute('aria-live');
+  own?.setAttribute('aria-hidden', 'true');
+}
+
+/**
+ * The terminal's text area keeps no text: a screen reader would read all
+ * the keys typed so far as its content. Emptied after xterm.js has taken
+ * the input, and not while a composition is under way.
+ * @param {HTMLTextAreaElement} textarea
+ */
+function keepValueEmpty(textarea) {
+  let composing = false;
+  textarea.addEventListener('compositionstart', () => { composing = true; });
+  textarea.addEventListener('compositionend', () => { composing = false; });
+  textarea.addEventListener('input', () => setTimeout(() => {
+    if (!composing)
+      textarea.value = '';
+  }));
 }
 
 /**

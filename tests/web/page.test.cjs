@@ -321,18 +321,20 @@ describe('screen readers', () => {
     await page.keyboard.type('5\n');
     assert.equal(await status(page), '0');
     const ended = await page.$eval('#ended', e => [e.getAttribute('role'), e.textContent]);
-    assert.deepEqual(ended, ['status', 'Programm beendet, Status 0.']);
+    assert.deepEqual(ended, ['status', 'Programm beendet, Status 0. Neu starten: F6, dann Enter.']);
     assert.ok(JSON.stringify(await page.accessibility.snapshot()).includes('Programm beendet, Status 0.'));
     await done(page);
   });
 
-  test('the ended state: cursor hidden, input off, "Neu starten" has the focus', async () => {
+  // The focus stays on the terminal: a move would cut short what a screen
+  // reader says, and a second Enter would press "Neu starten".
+  test('the ended state: cursor hidden, input off, the focus where it was, F6 and Enter start anew', async () => {
     const page = await open(shared.browser, 'limit');
     await waitFor(page, 'ein:');
     assert.equal(await page.$$eval('.xterm-rows .xterm-cursor', c => c.length), 1);
     await page.keyboard.type('5\n');
     assert.equal(await status(page), '0');
-    assert.equal(await focused(page), 'again');
+    assert.ok(await onTerminal(page));
     assert.equal(await page.$eval('#again', e => e.textContent), 'Neu starten');
     await page.waitForFunction(() => document.querySelectorAll('.xterm-rows .xterm-cursor').length === 0);
     await page.focus('.xterm-helper-textarea');
@@ -340,6 +342,11 @@ describe('screen readers', () => {
     await page.keyboard.type('123');
     assert.equal(await text(page), before);
     assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.options.disableStdin), true);
+    await page.keyboard.press('F6');
+    assert.equal(await focused(page), 'again');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('status').textContent === '');
+    await waitFor(page, 'ein:');
     await done(page);
   });
 

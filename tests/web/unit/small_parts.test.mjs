@@ -31,7 +31,7 @@ describe('the status', () => {
   for (const code of [0, 1, 130])
     test('status ' + code, () => {
       assert.equal(statusText(code), String(code));
-      assert.equal(endedText(code), 'Programm beendet, Status ' + code + '.');
+      assert.equal(endedText(code), 'Programm beendet, Status ' + code + '. Neu starten: F6, dann Enter.');
     });
 });
 

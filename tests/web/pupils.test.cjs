@@ -1,0 +1,155 @@
+// The page as every pupil meets it: heard by a screen reader from the first
+// prompt to the end, a transcript no key meant for the program wipes, the
+// keys the help's list gives, touch laptops as laptops, and more below.
+'use strict';
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const { PROMPT, sharedForTheFile, url_of, open, history, waitFor, status, done } = require('./browser.cjs');
+
+const shared = sharedForTheFile();
+
+const onTerminal = page => page.evaluate(() => document.activeElement === document.querySelector('.xterm-helper-textarea'));
+// What the page's live region has said, in order.
+const said = page => page.$$eval('#spoken p', paragraphs => paragraphs.map(p => p.textContent));
+// The names and descriptions of the accessibility tree, all in one text.
+const tree = async page => JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
+
+// A phone (the page's own field for the soft keyboard), its width and touch.
+async function onPhone(program) {
+  const page = await shared.browser.newPage();
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await page.goto(url_of(null) + '?program=' + program);
+  return page;
+}
+
+describe('a screen reader hears', () => {
+  const cases = [
+    // program, its prompt, a number, the answer to it
+    ['limit', 'Geben Sie eine Zahl ein:', 150, 'Diese Zahl ist grösser als 100'],
+    ['limitecho', 'Geben Sie ein Zahl ein:', 150, 'Die Zahl 150 ist grösser als 100'],
+    ['limitboth', 'Geben Sie eine Zahl ein:', 150, 'Diese Zahl ist grösser als 100'],
+    ['platters', 'Geben Sie 33, 45, oder 75 ein:', 45, 'Single-Auswahl'],
+  ];
+  for (const [program, prompt, number, answer] of cases) {
+    test(`${program}: the first prompt, then the answer and the end whole, the focus staying on the terminal`, async () => {
+      const page = await open(shared.browser, program);
+      await waitFor(page, prompt);
+      await page.waitForFunction(() => document.querySelectorAll('#spoken p').length > 0, { polling: 10 });
+      assert.deepEqual(await said(page), [prompt]);
+      await page.keyboard.type(number + '\n');
+      assert.equal(await status(page), '0');
+      await new Promise(resolve => setTimeout(resolve, 1000)); // long enough for the old blur to have emptied it
+      const last = (await said(page)).at(-1);
+      assert.ok(last.startsWith(answer), last);
+      assert.match(await page.$eval('#ended', e => e.textContent), /^Programm beendet, Status 0\./);
+      assert.ok(await onTerminal(page), 'the focus did not move');
+      const heard = await tree(page);
+      assert.ok(heard.includes(answer) && !heard.includes('Too much output'));
+      await done(page);
+    });
+  }
+
+  test('on a phone: each output once, in German only, however long the run; the echo not twice', async () => {
+    const page = await onPhone('compass');
+    await waitFor(page, PROMPT);
+    await page.focus('#touch-input');
+    const keys = 'nsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsns'; // 40 keys, 80 lines and more
+    for (const [i, key] of [...keys].entries()) {
+      await page.keyboard.type(key);
+      await waitFor(page, PROMPT, i + 2);
+    }
+    await page.waitForFunction(count => document.querySelectorAll('#spoken p').length >= count, { polling: 10 }, 8);
+    const spoken = await said(page);
+    assert.deepEqual(spoken.slice(-2), ['Ihre Position ist 10, 9\n' + PROMPT, 'Ihre Position ist 10, 10\n' + PROMPT]);
+    const heard = await tree(page);
+    assert.ok(!heard.includes('Too much output') && !heard.includes('navigate'), 'no English words');
+    // Said once: the region's paragraphs are the outputs, with no echo of a key among them.
+    assert.ok(spoken.every(text => text.startsWith('Ihre Position ist')), JSON.stringify(spoken));
+    await done(page);
+  });
+
+  test('on a phone the rows can be explored by touch: the page\'s field lies over none of them', async () => {
+    const page = await onPhone('compass');
+    await waitFor(page, PROMPT);
+    const boxes = await page.evaluate(() => {
+      const box = element => element.getBoundingClientRect().toJSON();
+      return { field: box(document.getElementById('touch-input')),
+               rows: [...document.querySelectorAll('.xterm-accessibility-tree > div')].map(box) };
+    });
+    const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    assert.equal(boxes.rows.length, 25);
+    assert.deepEqual(boxes.rows.filter(row => overlaps(row, boxes.field)), []);
+    assert.ok((await tree(page)).includes(PROMPT), 'the rows are in the tree');
+    await done(page);
+  });
+});
+
+describe('keys', () => {
+  test('a second Enter after the end and a held Enter leave the transcript as it is', async () => {
+    const page = await open(shared.browser, 'limit');
+    await waitFor(page, 'ein:');
+    await page.keyboard.down('Enter');
+    await page.keyboard.type('150');
+    await page.keyboard.up('Enter');
+    await page.keyboard.type('\n');
+    assert.equal(await status(page), '0');
+    const transcript = await history(page);
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 10; ++i)
+      await page.keyboard.down('Enter'); // held: the key repeats
+    await page.keyboard.up('Enter');
+    await new Promise(resolve => setTimeout(resolve, 300));
+    assert.equal(await history(page), transcript);
+    assert.equal(await page.$eval('#status', e => e.textContent), '0');
+    await done(page);
+  });
+
+  test('F1, F3, F7, F10, F11, F12, PageUp, PageDown and Shift+Tab go to the program alone', async () => {
+    const page = await open(shared.browser, 'compass');
+    await waitFor(page, PROMPT);
+    await page.evaluate(() => {
+      window.taken = [];
+      window.addEventListener('keydown', event => {
+        if (!event.defaultPrevented)
+          window.taken.push(event.key);
+        event.preventDefault(); // recorded, not done
+      });
+    });
+    const keys = ['F1', 'F3', 'F7', 'F10', 'F11', 'F12', 'PageUp', 'PageDown'];
+    for (const [i, key] of keys.entries()) {
+      await page.keyboard.press(key);
+      await waitFor(page, PROMPT, 2 * i + 3); // each key two codes, each answered
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await waitFor(page, PROMPT, 2 * keys.length + 2);
+    assert.deepEqual(await page.evaluate(() => window.taken.filter(key => key !== 'Shift')), []);
+    assert.ok(await onTerminal(page));
+    await done(page);
+  });
+
+  test('F6 is named where the terminal is met, and the terminal\'s field keeps no text', async () => {
+    const page = await open(shared.browser, 'compass');
+    await waitFor(page, PROMPT);
+    const described = await page.evaluate(() => {
+      const textarea = document.querySelector('.xterm-helper-textarea');
+      const way = document.getElementById(textarea.getAttribute('aria-describedby'));
+      const box = way.getBoundingClientRect();
+      return { text: way.textContent, inView: box.bottom <= innerHeight && box.top >= 0 };
+    });
+    assert.match(described.text, /F6/);
+    assert.ok(described.inView, 'above the fold');
+    for (const [i, key] of [...'nnoxswwü'].entries()) {
+      await page.keyboard.type(key);
+      await waitFor(page, PROMPT, i + 2);
+    }
+    await page.waitForFunction(() => document.querySelector('.xterm-helper-textarea').value === '', { timeout: 2000 });
+    const focused = await page.accessibility.snapshot({ root: await page.$('.xterm-helper-textarea') });
+    assert.equal(focused.value ?? '', '');
+    assert.match(focused.description ?? '', /F6/);
+    await done(page);
+  });
+});
