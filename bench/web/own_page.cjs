@@ -10,7 +10,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { launch, close } = require('../../site/tools/browser.cjs');
-const { SOURCE, unpackKit, buildPage } = require('../../tests/web/kit.cjs');
+const { SOURCE, unpackKit, buildPage } = require('../../site/tools/kit.cjs');
 
 const RUNS = 15;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -1,13 +1,14 @@
 // The page's modules joined up, where only a browser shows it: the list
 // page's descriptions from programs.txt, the key bar's second row opened by
-// a tap, and a tablet's keyboard typing into the page's own field. (What
-// each module does on its own is tested without a browser, in unit/.)
+// a tap, a tablet's keyboard typing into the page's own field, and the end
+// of a composition there. (What each module does on its own is tested
+// without a browser, in unit/.)
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { PROMPT, RETRY, sharedForTheFile, url_of, open, text, waitFor, status, done } = require('./browser.cjs');
+const { PROMPT, RETRY, sharedForTheFile, url_of, open, history, text, waitFor, status, done } = require('./browser.cjs');
 
 const shared = sharedForTheFile();
 
@@ -35,7 +36,7 @@ test('the list page gives each program\'s description beside its name', async ()
   await done(page);
 });
 
-test('a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F10', async () => {
+test('the key bar: its signs named, a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F10', async () => {
   const page = await onTouch('compass');
   await waitFor(page, PROMPT);
   const tap = async label => {
@@ -46,6 +47,8 @@ test('a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F1
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   };
   assert.equal(await page.$eval('#keybar .more', row => row.offsetParent), null, 'closed at first');
+  const named = await page.$$eval('#keybar button[aria-label]', keys => keys.map(key => key.textContent + ' ' + key.ariaLabel));
+  assert.deepEqual(named, ['⌫ Rücktaste', '← Pfeil links', '↑ Pfeil hoch', '↓ Pfeil runter', '→ Pfeil rechts']);
   await tap('F1–F10 …');
   assert.equal(await page.$eval('#keybar button[aria-expanded]', toggle => toggle.ariaExpanded), 'true');
   await tap('F10');
@@ -69,5 +72,28 @@ test('a tablet\'s keyboard in the page\'s own field: ← is a key for the progra
   assert.equal(await status(page), '0');
   assert.deepEqual(await answers(page), [PROMPT + '  ' + RETRY, PROMPT + ' K' + RETRY, // ←: 0, 75
                                          'Beenden Sie eine Richtungstaste (n, s, o, w):']);
+  await done(page);
+});
+
+test('the end of a composition in the page\'s own field types what it changed, and empties the field', async () => {
+  const page = await onTouch('compass');
+  await waitFor(page, PROMPT);
+  // A keyboard that shows "nn" while composing and commits "nnn" with the composition's end, with no input event after it.
+  await page.evaluate(async () => {
+    const field = document.getElementById('touch-input');
+    field.focus();
+    field.dispatchEvent(new CompositionEvent('compositionstart', { data: '', bubbles: true }));
+    field.value = ' nn';
+    field.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', isComposing: true, bubbles: true }));
+    await new Promise(resolve => setTimeout(resolve));
+    field.value = ' nnn';
+    field.dispatchEvent(new CompositionEvent('compositionend', { data: 'nnn', bubbles: true }));
+    await new Promise(resolve => setTimeout(resolve));
+    field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', keyCode: 13, bubbles: true, cancelable: true }));
+  });
+  assert.equal(await status(page), '0');
+  assert.equal(await page.$eval('#touch-input', field => field.value), ' ');
+  const positions = (await history(page)).split('\n').filter(row => row.startsWith('Ihre Position'));
+  assert.equal(positions.at(-1), 'Ihre Position ist 10, 7');
   await done(page);
 });
