@@ -17,6 +17,14 @@ export const BAR_KEYS = [
   ['n', 'n'], ['s', 's'], ['o', 'o'], ['w', 'w'],
 ];
 
+/**
+ * The key bar of a program that asks for numbers: the walks' keys give way
+ * to the minus sign (which a numeric soft keyboard may lack) and j and n,
+ * the answers to "Noch einmal? (j/n)".
+ * @type {readonly BarKey[]}
+ */
+export const NUMBER_BAR_KEYS = [...BAR_KEYS.slice(0, 7), ['−', '-', 'Minus'], ['j', 'j'], ['n', 'n']];
+
 /** The key bar's second row, behind its toggle: the function keys, Ctrl-C and Ctrl-D. */
 /** @type {readonly BarKey[]} */
 export const MORE_KEYS = [

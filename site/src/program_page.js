@@ -13,7 +13,8 @@ import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
 import { instance } from './run.js';
 import { Spoken, spokenRegion } from './spoken.js';
-import { touchField } from './touch_field.js';
+import { touchField, touchFirst } from './touch_field.js';
+import { LINE_PROGRAMS } from 'pcdialoge-programs';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./help.js').OwnProgram} OwnProgram */
@@ -31,7 +32,6 @@ import { touchField } from './touch_field.js';
  * @property {(terminal: XTerminal) => void} showBeside
  */
 
-const isTouch = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
 /**
  * The page of the program `name` on `page`.
@@ -48,8 +48,10 @@ export function showProgram(page, name, own = null) {
   document.title = own ? own.title : name + ' – pcdialoge';
   const keyboard = new Keyboard();
   const send = (/** @type {string} */ text) => keyboard.send(text);
-  const touch = isTouch() ? touchField(send) : null;
-  const view = programView(page, name, own, touch ? keyBar(send) : null);
+  // A number is what the prompts of the programs that read a line ask for.
+  const numbers = !own && LINE_PROGRAMS.includes(name);
+  const touch = touchFirst(query => matchMedia(query).matches) ? touchField(send, numbers) : null;
+  const view = programView(page, name, own, touch ? keyBar(send, numbers) : null);
   /** @type {ProgramPage} */
   const shown = { name, own, view, keyboard, touch, showBeside: besideOnce(page, name, own, view.about) };
   whenLoaded(shown, script, terminalFiles);

@@ -153,3 +153,67 @@ describe('keys', () => {
     await done(page);
   });
 });
+
+describe('touch laptops and number prompts', () => {
+  // A laptop with a touch screen: touch points, a touch pointer beside the
+  // touchpad, which is the primary pointer.
+  async function onTouchLaptop(program) {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => 10 });
+      const media = window.matchMedia.bind(window);
+      const laptop = { '(pointer: coarse)': false, '(any-pointer: coarse)': true, '(any-pointer: fine)': true };
+      window.matchMedia = query => (query in laptop ? { ...media(query), matches: laptop[query] } : media(query));
+    });
+    await page.goto(url_of(shared.server) + '?program=' + program);
+    return page;
+  }
+
+  test('a touch laptop is a laptop: no field over the terminal, a drag selects, Ctrl+C copies, the wheel scrolls back',
+       async () => {
+    const page = await onTouchLaptop('quotient');
+    await waitFor(page, 'Dividend ein:');
+    assert.equal(await page.$$eval('#touch-input, #keybar', found => found.length), 0);
+    for (let i = 0; i < 9; ++i) {
+      await page.keyboard.type('9\n4\nj\n');
+      await waitFor(page, 'Dividend ein:', i + 2);
+    }
+    const box = await (await page.$('.xterm-screen')).boundingBox();
+    await page.mouse.move(box.x + 5, box.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 200, box.y + 5, { steps: 5 });
+    await page.mouse.up();
+    assert.ok(await page.evaluate(() => document.getElementById('terminal').terminal.hasSelection()), 'selected');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    assert.equal(await page.$eval('#status', e => e.textContent), '', 'copied, not ended');
+    await page.mouse.wheel({ deltaY: -400 });
+    await page.waitForFunction(() => {
+      const buffer = document.getElementById('terminal').terminal.buffer.active;
+      return buffer.viewportY < buffer.baseY;
+    }, { timeout: 3000 });
+    await done(page);
+  });
+
+  test('a number prompt offers the numeric keyboard, with the minus sign and Enter on the key bar', async () => {
+    const page = await onPhone('limitboth');
+    await waitFor(page, 'Zahl ein:');
+    assert.equal(await page.$eval('#touch-input', field => field.inputMode), 'numeric');
+    const bar = label => page.evaluate(label => [...document.querySelectorAll('#keybar button')]
+      .find(b => b.getAttribute('aria-label') === label || b.textContent === label).click(), label);
+    await bar('Minus');
+    await page.focus('#touch-input');
+    await page.keyboard.type('5');
+    await bar('Enter');
+    assert.equal(await status(page), '0');
+    assert.ok((await history(page)).includes('-5\nDiese Zahl ist nicht grösser als 100'));
+    const walk = await onPhone('compass');
+    await waitFor(walk, PROMPT);
+    assert.equal(await walk.$eval('#touch-input', field => field.inputMode), '');
+    await done(walk);
+    await done(page);
+  });
+});
