@@ -14,7 +14,7 @@ import { makeTerminal, openTerminal } from './terminal_setup.js';
 import { instance } from './run.js';
 import { Spoken, spokenRegion } from './spoken.js';
 import { touchField, touchFirst } from './touch_field.js';
-import { LINE_PROGRAMS } from 'pcdialoge-programs';
+import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./help.js').OwnProgram} OwnProgram */
@@ -111,7 +111,8 @@ function besideOnce(page, name, own, about) {
       return;
     shown = true;
     terminal.write('', () => requestAnimationFrame(() => setTimeout(() => {
-      page.append(help(name, about, own));
+      const description = PROGRAMS.find(([known]) => known === name)?.[1] ?? '';
+      page.append(help(name, description, about, own));
       if (own)
         return;
       window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));

@@ -217,7 +217,7 @@ describe('phones and tablets', () => {
     const bar = label => page.evaluate(label => [...document.querySelectorAll('#keybar button')]
       .find(b => b.textContent === label).click(), label);
     // Each key once its prompt is on the screen; a key of two codes takes two passes.
-    for (const [count, labels] of [[1, ['↑']], [3, ['F1–F10 …', 'F1']], [5, ['Esc']], [6, ['Strg-D']], [7, ['⌫']],
+    for (const [count, labels] of [[1, ['↑']], [3, ['F1–F10 …', 'F1']], [5, ['Esc']], [6, ['Strg+D']], [7, ['⌫']],
                                    [8, ['n']], [9, ['Enter']]]) {
       await waitFor(page, PROMPT, count);
       for (const label of labels)
@@ -229,7 +229,7 @@ describe('phones and tablets', () => {
       PROMPT + '  ' + RETRY, PROMPT + ' H' + RETRY,   // ↑: 0, 72
       PROMPT + '  ' + RETRY, PROMPT + ' ;' + RETRY,   // F1: 0, 59
       PROMPT + ' ←' + RETRY,                          // Esc: 27
-      PROMPT + ' ♦' + RETRY,                          // Strg-D: 4
+      PROMPT + ' ♦' + RETRY,                          // Strg+D: 4
       PROMPT + RETRY,                                 // ⌫: 8
       PROMPT + ' n',                                  // n: a step north
       'Beenden Sie eine Richtungstaste (n, s, o, w):', // Enter: 13
@@ -463,7 +463,7 @@ describe('help, errors and loading', () => {
   test('an unknown program is named on the list page, in German, and xterm.js is not loaded there', async () => {
     const page = await open(shared.browser, 'nichtda', shared.server);
     assert.match(await page.$eval('[role=alert]', e => e.textContent), /„nichtda“ gibt es hier nicht/);
-    assert.equal(await page.$$eval('dl a', links => links.length), 9);
+    assert.equal(await page.$$eval('dl dt a', links => links.length), 9);
     assert.equal(await page.evaluate(() => typeof Terminal), 'undefined');
     assert.ok(!(await page.evaluate(() => performance.getEntriesByType('resource').map(r => r.name).join(' ')))
       .includes('xterm'));

@@ -217,3 +217,67 @@ describe('touch laptops and number prompts', () => {
     await done(page);
   });
 });
+
+describe('the list page and the words', () => {
+  test('treasure\'s description gives nothing away, on the list or beside the program', async () => {
+    const list = await open(shared.browser, null);
+    const listed = await list.$eval('dl.programs', e => e.textContent);
+    assert.ok(listed.includes('verstecktes Feld') && !/7, ?11/.test(listed), listed);
+    await done(list);
+    const page = await open(shared.browser, 'treasure');
+    await waitFor(page, PROMPT);
+    await page.waitForSelector('#about p');
+    const help = await page.$eval('#help', e => e.textContent);
+    assert.ok(!/7, ?11/.test(help), help);
+    await done(page);
+  });
+
+  const asked = [
+    // ?program=, what opens
+    ['', 'the list'], ['Compass', 'compass'], ['LIMIT', 'limit'],
+  ];
+  for (const [name, opens] of asked) {
+    test(`?program=${name} opens ${opens}`, async () => {
+      const page = await open(shared.browser, null);
+      await page.goto(url_of(null) + '?program=' + name);
+      if (opens === 'the list') {
+        assert.equal(await page.$$eval('dl.programs dt a', links => links.length), 9);
+        assert.equal(await page.$$eval('[role=alert]', found => found.length), 0);
+      } else {
+        await waitFor(page, opens === 'compass' ? PROMPT : 'ein:');
+        assert.equal(await page.$eval('h1', e => e.textContent), opens);
+      }
+      await done(page);
+    });
+  }
+
+  test('the screen pictures keep their aspect, and a click on one opens its program', async () => {
+    const page = await open(shared.browser, null);
+    await page.waitForFunction(() => [...document.querySelectorAll('dl img')].every(p => p.complete && p.naturalWidth > 0));
+    const aspects = await page.$$eval('dl img', pictures => pictures.map(p => [
+      Math.round(100 * p.naturalWidth / p.naturalHeight), Math.round(100 * p.width / p.height)]));
+    assert.equal(aspects.length, 9);
+    for (const [natural, shown] of aspects)
+      assert.equal(shown, natural);
+    await Promise.all([page.waitForNavigation(), page.click('dl img[src="screens/limitecho.png"]')]);
+    await waitFor(page, 'Zahl ein:');
+    assert.equal(await page.$eval('h1', e => e.textContent), 'limitecho');
+    await done(page);
+  });
+
+  test('one spelling of keys and no English the pupil hears or sees, but the manual marked as English', async () => {
+    const page = await open(shared.browser, 'quotient');
+    await waitFor(page, 'Dividend ein:');
+    await page.waitForSelector('#help');
+    const words = await page.evaluate(() => {
+      const shown = document.getElementById('page').cloneNode(true);
+      shown.querySelectorAll('[lang=en], details, #terminal').forEach(english => english.remove());
+      return shown.textContent;
+    });
+    assert.ok(!/Strg-|Ctrl|Terminal input|Too much/.test(words), words);
+    assert.equal(await page.$eval('.xterm-helper-textarea', e => e.getAttribute('aria-label')), 'Terminal von quotient');
+    const manual = await page.$eval('#help a[href="manual/quotient.html"]', a => [a.textContent, a.target]);
+    assert.deepEqual(manual, ['Handbuch (englisch)', '_blank']);
+    await done(page);
+  });
+});
