@@ -9,6 +9,7 @@ import { keyBar } from './key_bar.js';
 import { LEAVE_KEY } from './key_bytes.js';
 import { leave, watchLeaving } from './leaving.js';
 import { Runs } from './runs.js';
+import { printTranscript } from './printed.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
 import { instance } from './run.js';
@@ -189,6 +190,7 @@ function running(shown, terminal, first) {
     }
   });
   middleClickPastes(view.screen, terminal, focus);
+  printTranscript(terminal, view.screen);
   watchLeaving(alive, focus, view.again);
   first.catch(runs.begin); // an instance that could not be made runs nothing
   view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));

@@ -131,18 +131,22 @@ function typeUnkeyedText(terminal, textarea, keyboard) {
  * shown, half a second not, shown anew whenever its row is drawn), by a
  * timer: xterm.js blinks it by a CSS animation, for which the browser makes
  * a frame at every refresh of the display, and the echo of a key then waits
- * for the next refresh instead of being drawn at once.
+ * for the next refresh instead of being drawn at once. Whoever asks for
+ * reduced motion gets a cursor that does not blink.
  * @param {XTerminal} terminal
  * @param {HTMLElement} screen
  */
 function blink(terminal, screen) {
   /** @type {ReturnType<typeof setInterval> | undefined} */
   let timer;
+  const still = matchMedia('(prefers-reduced-motion: reduce)');
   const restart = () => {
     screen.classList.remove('cursor-off');
     clearInterval(timer);
-    timer = setInterval(() => screen.classList.toggle('cursor-off'), 500);
+    if (!still.matches)
+      timer = setInterval(() => screen.classList.toggle('cursor-off'), 500);
   };
+  still.addEventListener('change', restart);
   terminal.onRender(({ start, end }) => {
     const buffer = terminal.buffer.active;
     const row = buffer.baseY + buffer.cursorY - buffer.viewportY;

@@ -281,3 +281,66 @@ describe('the list page and the words', () => {
     await done(page);
   });
 });
+
+describe('print, colours, motion', () => {
+  test('printing prints the whole transcript, dark on white', async () => {
+    const page = await open(shared.browser, 'quotient');
+    await waitFor(page, 'Dividend ein:');
+    for (let i = 0; i < 14; ++i) {
+      await page.keyboard.type('9\n4\nj\n');
+      await waitFor(page, 'Dividend ein:', i + 2);
+    }
+    const transcript = (await history(page)).trimEnd();
+    assert.ok(transcript.split('\n').length > 40);
+    await page.pdf(); // printed as the browser prints: its beforeprint, its print media
+    await page.emulateMediaType('print');
+    const printed = await page.$eval('#transcript', e => {
+      const style = getComputedStyle(e);
+      return { text: e.textContent, shown: style.display !== 'none', color: style.color, background: getComputedStyle(document.body).backgroundColor,
+               terminal: getComputedStyle(document.getElementById('terminal')).display };
+    });
+    assert.equal(printed.text, transcript);
+    assert.deepEqual([printed.shown, printed.color, printed.background, printed.terminal],
+                     [true, 'rgb(0, 0, 0)', 'rgb(255, 255, 255)', 'none']);
+    await done(page);
+  });
+
+  test('a dark colour scheme is followed', async () => {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await page.goto(url_of(null) + '?program=compass');
+    await waitFor(page, PROMPT);
+    const [background, color] = await page.$eval('body', e => [getComputedStyle(e).backgroundColor, getComputedStyle(e).color]);
+    assert.deepEqual([background, color], ['rgb(24, 24, 24)', 'rgb(232, 232, 232)']);
+    await done(page);
+  });
+
+  test('reduced motion: the cursor does not blink', async () => {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(url_of(null) + '?program=compass');
+    await waitFor(page, PROMPT);
+    let seen = '';
+    for (let i = 0; i < 15; ++i, await new Promise(resolve => setTimeout(resolve, 100)))
+      seen += await page.$eval('.xterm-rows .xterm-cursor', c => (getComputedStyle(c).backgroundColor === 'rgb(170, 170, 170)' ? '#' : '.'));
+    assert.match(seen, /^#+$/);
+    await done(page);
+  });
+
+  test('the manual opens in a tab of its own while the program runs, with no question', async () => {
+    const page = await open(shared.browser, 'limit', shared.server);
+    await waitFor(page, 'ein:');
+    await page.waitForSelector('#help a[hreflang=en]');
+    let asked = false;
+    page.on('dialog', dialog => { asked = true; return dialog.dismiss(); });
+    const opened = shared.browser.waitForTarget(target => target.url().endsWith('/manual/limit.html'));
+    await page.click('#help a[hreflang=en]');
+    const manual = await (await opened).page();
+    assert.equal(asked, false);
+    assert.ok(page.url().includes('?program=limit'));
+    await manual.close();
+    await done(page);
+  });
+});
