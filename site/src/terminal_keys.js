@@ -46,7 +46,9 @@ export function terminalKeyAction(event, alive, hasSelection) {
 
 /**
  * The terminal keeps from the program what is not for it: the leave key
- * calls `leave`, a copy copies.
+ * calls `leave`; a copy is the browser's own, whose copy event xterm.js
+ * answers with the terminal's selection, over https as over plain http,
+ * where the page has no clipboard of its own.
  * @param {import('@xterm/xterm').Terminal} terminal
  * @param {() => boolean} alive
  * @param {() => void} leave
@@ -58,23 +60,10 @@ export function keepPageKeys(terminal, alive, leave) {
       event.preventDefault();
       leave();
     }
-    if (event.type === 'keydown' && action === 'copy')
-      copy(event, terminal);
     if (event.type === 'keydown' && action === 'program' && browserWouldTake(event))
       event.preventDefault();
     return action === 'program';
   });
-}
-
-/**
- * The terminal's selection copied to the clipboard.
- * @param {KeyboardEvent} event
- * @param {import('@xterm/xterm').Terminal} terminal
- */
-function copy(event, terminal) {
-  event.preventDefault();
-  const text = terminal.getSelection();
-  navigator.clipboard?.writeText(text).catch(() => document.execCommand('copy'));
 }
 
 /**

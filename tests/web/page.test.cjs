@@ -40,7 +40,8 @@ describe('copy', () => {
       await clipboard(page, 'nothing yet');
       if (selected)
         await page.evaluate(() => document.getElementById('terminal').terminal.selectLines(0, 0));
-      await chord(page, modifier, 'c');
+      // Cmd+C is the browser's copy on macOS; on this Linux browser it is told so.
+      await chord(page, modifier, 'c', modifier === 'Meta' ? { commands: ['copy'] } : undefined);
       if (!selected) {
         assert.equal(await status(page), '130');
         return done(page);

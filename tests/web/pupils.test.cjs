@@ -4,7 +4,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { PROMPT, sharedForTheFile, url_of, open, history, waitFor, status, done } = require('./browser.cjs');
+const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, history, waitFor, status, done } = require('./browser.cjs');
 
 const shared = sharedForTheFile();
 
@@ -342,5 +342,34 @@ describe('print, colours, motion', () => {
     assert.ok(page.url().includes('?program=limit'));
     await manual.close();
     await done(page);
+  });
+});
+
+describe('hosting', () => {
+  test('over plain http on a school\'s server: Ctrl+C copies the selection by the browser\'s own copy, and the help says so',
+       async () => {
+    const browser = await launch(['--host-resolver-rules=MAP schule.example 127.0.0.1']);
+    const server = await serve();
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.goto('http://schule.example:' + server.address().port + '/index.html?program=quotient');
+    await waitFor(page, 'Dividend ein:');
+    assert.deepEqual(await page.evaluate(() => [window.isSecureContext, typeof navigator.clipboard]), [false, 'undefined']);
+    await page.evaluate(() => {
+      document.addEventListener('copy', event => { window.copied = event.clipboardData.getData('text/plain'); });
+      document.getElementById('terminal').terminal.selectLines(0, 0);
+    });
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => window.copied !== undefined, { timeout: 3000 });
+    assert.equal((await page.evaluate(() => window.copied)).trimEnd(), 'Geben Sie den Dividend ein:');
+    assert.equal(await page.$eval('#status', e => e.textContent), '', 'copied, not ended');
+    await page.waitForSelector('#help');
+    assert.match(await page.$eval('#no-clipboard', e => e.textContent), /nicht über https/);
+    await done(page);
+    await close(browser);
+    server.close();
   });
 });
