@@ -158,15 +158,37 @@ function opened(shown, terminal) {
 }
 
 /**
- * Where the terminal would be, the file that failed to load.
+ * Where the terminal would be, in words that say what to do: a file that
+ * did not load, a program file that is damaged (cut short, empty, a
+ * server's error page in its place, its WebAssembly corrupted), or a
+ * WebAssembly that a policy forbids. "Neu starten" then loads the page anew.
  * @param {ProgramPage} shown
  * @param {Error} failed
  */
 function loadFailed({ name, own, view }, failed) {
   view.loading.remove();
-  view.screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
-    'Das Programm „' + name + '“ konnte nicht geladen werden (' + failed.message + ' fehlt oder ist beschädigt). ',
-    own ? 'Laden Sie die Seite neu.' : 'Laden Sie die Seite neu, oder wählen Sie unter „Alle Programme“ ein anderes.'));
+  view.screen.replaceChildren(element('p', { className: 'error', role: 'alert' }, ...failedWords(name, own, failed)));
+  view.again.disabled = false;
+  view.again.addEventListener('click', () => location.reload());
+}
+
+/**
+ * @param {string} name
+ * @param {OwnProgram | null} own
+ * @param {Error} failed
+ * @returns {string[]}
+ */
+function failedWords(name, own, failed) {
+  const what = 'Das Programm „' + name + '“ konnte nicht geladen werden: ';
+  const again = own ? 'Drücken Sie „Neu starten“, um die Seite neu zu laden.'
+                    : 'Drücken Sie „Neu starten“, um die Seite neu zu laden, oder wählen Sie unter „Alle Programme“ ein anderes.';
+  if (/unsafe-eval|Content Security Policy/.test(failed.message))
+    return [what + 'Dieser Browser oder der Server der Seite verbietet hier WebAssembly, mit dem die Programme laufen. ',
+            'Wer die Seite betreibt, muss „wasm-unsafe-eval“ erlauben (siehe die README); danach lädt ',
+            '„Neu starten“ die Seite neu. Oder öffnen Sie die Seite in einem anderen Browser.'];
+  const file = /\.(js|css)$/.test(failed.message) ? failed.message : name + '.js';
+  return [what + 'die Datei „' + file + '“ fehlt oder ist beschädigt. ', again,
+          ' Hilft das nicht, holen Sie die Dateien der Seite neu vom Server oder aus dem Zip.'];
 }
 
 /**
@@ -192,9 +214,11 @@ function running(shown, terminal, first) {
   middleClickPastes(view.screen, terminal, focus);
   printTranscript(terminal, view.screen);
   watchLeaving(alive, focus, view.again);
-  first.catch(runs.begin); // an instance that could not be made runs nothing
-  view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
-  runs.start(first);
+  // An instance that could not be made (a damaged file) runs nothing, and says so.
+  first.then(() => {
+    view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
+    runs.start(first);
+  }, failed => loadFailed(shown, failed));
 }
 
 /**

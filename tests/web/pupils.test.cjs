@@ -3,8 +3,13 @@
 // keys the help's list gives, touch laptops as laptops, and more below.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const { describe, test } = require('node:test');
-const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, history, waitFor, status, done } = require('./browser.cjs');
+const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, history, waitFor, status, done } =
+  require('./browser.cjs');
+const { SITE } = require('../../site/tools/browser.cjs');
 
 const shared = sharedForTheFile();
 
@@ -372,4 +377,53 @@ describe('hosting', () => {
     await close(browser);
     server.close();
   });
+});
+
+describe('a failed load says what to do', () => {
+  const script = fs.readFileSync(path.join(SITE, 'limit.js'), 'latin1');
+  const wasm = script.indexOf('base64,') + 'base64,'.length;
+  const cases = [
+    // what, limit.js as served (null: as built), the policy, the words
+    ['a program file cut in half', script.slice(0, script.length / 2), null, /„limit.js“ fehlt oder ist beschädigt/],
+    ['an empty program file', '', null, /„limit.js“ fehlt oder ist beschädigt/],
+    ['a server\'s error page in place of the script', '<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>',
+     null, /„limit.js“ fehlt oder ist beschädigt/],
+    ['a corrupted WebAssembly', script.slice(0, wasm + 40) + 'AAAAAAAAAAAAAAAA' + script.slice(wasm + 56), null,
+     /„limit.js“ fehlt oder ist beschädigt/],
+    ['a policy that forbids WebAssembly', null, "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:",
+     /verbietet hier WebAssembly/],
+  ];
+  // The contrast of two CSS colours, as WCAG reckons it.
+  const contrast = (a, b) => {
+    const luminance = colour => {
+      const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map(v => v / 255)
+        .map(v => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  for (const [what, served, policy, words] of cases) {
+    test(what, async () => {
+      const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pupils-damaged-'));
+      fs.cpSync(SITE, root, { recursive: true });
+      if (served !== null)
+        fs.writeFileSync(path.join(root, 'limit.js'), served, 'latin1');
+      const server = await serve({}, [], policy ? { 'Content-Security-Policy': policy } : {}, root);
+      const page = await open(shared.browser, 'limit', server);
+      await page.waitForSelector('#terminal .error', { timeout: 10000 });
+      const told = await page.$eval('#terminal .error', e => ({ text: e.textContent, role: e.getAttribute('role'),
+        colour: getComputedStyle(e).color, background: getComputedStyle(e).backgroundColor }));
+      assert.match(told.text, words);
+      assert.match(told.text, /Neu starten/);
+      assert.equal(told.role, 'alert');
+      assert.ok(contrast(told.colour, told.background) >= 4.5, JSON.stringify(told));
+      assert.equal(await page.$eval('#again', button => button.disabled), false);
+      await Promise.all([page.waitForNavigation(), page.click('#again')]);
+      await page.waitForSelector('#terminal .error', { timeout: 10000 });
+      await page.close();
+      server.close();
+      fs.rmSync(root, { recursive: true, force: true });
+    });
+  }
 });
