@@ -7,6 +7,7 @@
 # the package groff has and groff-base alone has not: without it no page is
 # made nor appended, and the configure step says so once.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
 find_program(GROFF groff)
 
 function(add_manual_html variable html page)
@@ -44,8 +45,8 @@ function(groff_makes_html page result)
       endif()
     endif()
     if(NOT works)
-      message(WARNING "The HTML manuals are left out: groff makes no HTML here (${why}). "
-                      "The package groff has its HTML device; groff-base alone has not.")
+      # The package groff has the HTML device; groff-base alone has not.
+      left_out_for_want("The HTML manuals" groff-html "groff's HTML device (${why})")
     endif()
     set_property(GLOBAL PROPERTY GROFF_MAKES_HTML ${works})
   endif()

@@ -14,6 +14,23 @@ static unsigned continuation_of(unsigned char lead)
     return length > 1 ? length - 1 : 0;
 }
 
+// The C0 bytes and DEL; a tab is a character with columns of its own.
+static bool is_control(unsigned char byte)
+{
+    return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+}
+
+// Whether a character belongs to a word, as Linux's word erase tells it by
+// the first byte: letters, digits and _, Latin-1's letters among them, and
+// so every lead byte of UTF-8 but those of × and ÷.
+static bool is_word_lead(unsigned char lead)
+{
+    if (lead >= 0xc0)
+        return lead != 0xd7 && lead != 0xf7;
+    return (lead >= '0' && lead <= '9') || (lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z') ||
+           lead == '_';
+}
+
 void LineDiscipline::begin(unsigned column)
 {
     // A prompt that filled its last row leaves the cursor waiting at that row's end.
@@ -25,53 +42,150 @@ void LineDiscipline::begin(unsigned column)
 
 LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
 {
-    if (sequence_ != 0) {
-        // ESC [ and ESC O sequences end at their final byte; ESC and one byte are a key.
-        const bool ends = sequence_ == 0x1b ? byte != '[' && byte != 'O' : byte >= 0x40 && byte <= 0x7e;
-        sequence_ = ends ? 0 : sequence_ == 0x1b ? byte : sequence_;
-        return Outcome::more;
-    }
+    if (run_.begun())
+        return take_in_run(byte);
     if (continuation_ > 0 && is_continuation(byte))
         return take_character(byte);
-    if (continuation_ > 0 && !dropping_)
-        show_character(); // a character cut short, kept as it stands
-    continuation_ = 0;
-    dropping_ = false;
-    if (byte == '\r' || byte == '\n') {
-        line_[size_++] = '\n';
-        echo_("\r\n", 2);
-        begin(0);
-        return Outcome::line;
+    finish_character_begun();
+    if (literal_) {
+        literal_ = false;
+        take_text(byte);
+        return Outcome::more;
     }
-    return take_control(byte);
+    return take_key(byte);
 }
 
-// The editing keys come before the characters, whichever bytes they are.
-LineDiscipline::Outcome LineDiscipline::take_control(unsigned char byte)
+void LineDiscipline::finish_character_begun()
+{
+    if (continuation_ > 0 && !dropping_)
+        show_character(character_, size_); // a character cut short, kept as it stands
+    continuation_ = 0;
+    dropping_ = false;
+}
+
+// The keys that end a line or signal come first, then those that edit it,
+// whichever bytes they are; as in Linux's line mode.
+LineDiscipline::Outcome LineDiscipline::take_key(unsigned char byte)
+{
+    const Keys& keys = keys_;
+    if (byte == keys.stop_output || byte == keys.start_output)
+        return Outcome::more; // flow control is the terminal's, never the line's
+    if (byte == keys.interrupt)
+        return signal_key(Signal::interrupt, byte);
+    if (byte == keys.quit)
+        return signal_key(Signal::quit, byte);
+    if (byte == keys.suspend)
+        return signal_key(Signal::suspend, byte);
+    if (byte == '\r' || byte == '\n')
+        return end_line('\n');
+    if (byte == keys.end_of_line || byte == keys.other_end_of_line)
+        return end_line(byte);
+    if (byte == keys.end)
+        return size_ == 0 ? Outcome::end : Outcome::line;
+    if (edit(byte))
+        return Outcome::more;
+    if (byte == 0x1b)
+        begin_run(byte);
+    else if (!is_control(byte) || keys.controls_are_text)
+        take_text(byte);
+    return Outcome::more;
+}
+
+// The keys that edit the line begun; false for any other byte.
+bool LineDiscipline::edit(unsigned char byte)
 {
     if (byte == keys_.erase || byte == keys_.other_erase) {
         erase_character();
-        return Outcome::more;
-    }
-    if (byte == keys_.kill) {
+    } else if (byte == keys_.word_erase) {
+        erase_word();
+    } else if (byte == keys_.kill) {
         erase_line();
-        return Outcome::more;
+    } else if (byte == keys_.literal_next) {
+        echo_("^\b", 2); // the next byte's echo stands over the caret
+        literal_ = true;
+    } else if (byte == keys_.reprint) {
+        reprint(byte);
+    } else {
+        return false;
     }
-    if (byte == keys_.end)
-        return size_ == 0 ? Outcome::end : Outcome::line;
-    if (byte == keys_.interrupt) {
-        echo_("^C", 2);
-        return Outcome::interrupt;
-    }
-    if (byte == 0x1b) {
-        sequence_ = 0x1b;
-        return Outcome::more;
-    }
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
-        return Outcome::more; // other control keys edit nothing
-    continuation_ = continuation_of(byte);
-    return take_character(byte);
+    return true;
 }
+
+LineDiscipline::Outcome LineDiscipline::end_line(unsigned char last)
+{
+    if (last != '\n') {
+        take_text(last); // an end-of-line key stays in the line, as typed
+        finish_character_begun();
+        return Outcome::line;
+    }
+    line_[size_++] = '\n';
+    echo_("\r\n", 2);
+    begin(0);
+    return Outcome::line;
+}
+
+LineDiscipline::Outcome LineDiscipline::signal_key(Signal which, unsigned char byte)
+{
+    show_byte(byte);
+    signal_ = which;
+    return Outcome::interrupt;
+}
+
+// A byte that is a character of the line, whatever it is.
+void LineDiscipline::take_text(unsigned char byte)
+{
+    if (continuation_ > 0 && is_continuation(byte)) {
+        take_character(byte);
+        return;
+    }
+    finish_character_begun();
+    continuation_ = continuation_of(byte);
+    take_character(byte);
+}
+
+// ---- an escape sequence begun ------------------------------------------------
+
+// The key decoder tells a key from a report; in a terminal's line mode it
+// knows no erase key, so that Escape and the erase key are two keys, as they
+// are to the line mode.
+void LineDiscipline::begin_run(unsigned char byte)
+{
+    run_.begin(byte, keys_.controls_are_text ? none : keys_.erase);
+}
+
+LineDiscipline::Outcome LineDiscipline::take_in_run(unsigned char byte)
+{
+    bool belongs = true;
+    const EscapeRun::End end = run_.take(byte, belongs);
+    if (end == EscapeRun::End::none)
+        return Outcome::more;
+    std::size_t size = run_.size();
+    // Alt with Enter: Escape as text, then the line's own Enter.
+    if (end == EscapeRun::End::key && belongs && keys_.controls_are_text && is_control(byte)) {
+        belongs = false;
+        --size;
+    }
+    if (end == EscapeRun::End::key)
+        take_key_as_text(size);
+    return belongs ? Outcome::more : take(byte);
+}
+
+// A key's bytes are text in a terminal's line mode, else dropped.
+void LineDiscipline::take_key_as_text(std::size_t size)
+{
+    if (!keys_.controls_are_text)
+        return;
+    for (std::size_t i = 0; i < size; ++i)
+        take_text(static_cast<unsigned char>(run_.bytes()[i]));
+}
+
+void LineDiscipline::pause()
+{
+    if (run_.begun() && run_.pause() == EscapeRun::End::key)
+        take_key_as_text(run_.size());
+}
+
+// ---- characters and their columns ---------------------------------------------
 
 // The first byte of a character decides whether all of it has room.
 LineDiscipline::Outcome LineDiscipline::take_character(unsigned char byte)
@@ -88,14 +202,15 @@ LineDiscipline::Outcome LineDiscipline::take_character(unsigned char byte)
         return Outcome::more;
     line_[size_++] = static_cast<char>(byte);
     if (continuation_ == 0)
-        show_character();
+        show_character(character_, size_);
     return Outcome::more;
 }
 
-// The character begun, as the program's code page shows it.
-void LineDiscipline::show_character()
+// The character in line_[from, to), as the program's code page shows it, or
+// in a terminal's line mode as the terminal echoes it.
+void LineDiscipline::show_character(std::size_t from, std::size_t to)
 {
-    const unsigned char lead = static_cast<unsigned char>(line_[character_]);
+    const unsigned char lead = static_cast<unsigned char>(line_[from]);
     if (lead == '\t') {
         static constexpr char blanks[] = "        ";
         const unsigned columns = tab_columns(cell_);
@@ -103,17 +218,29 @@ void LineDiscipline::show_character()
         return;
     }
     if (lead < 0x80) {
-        show(line_ + character_, 1, 1);
+        show_byte(lead);
         return;
     }
     utf8::Character character;
     bool whole = character.start(lead);
-    for (std::size_t i = character_ + 1; whole && i < size_; ++i)
+    for (std::size_t i = from + 1; whole && i < to; ++i)
         whole = character.take(static_cast<unsigned char>(line_[i]));
-    if (whole && character.complete() && codepage::code_of(character) != '?')
-        show(line_ + character_, size_ - character_, 1);
+    if (keys_.controls_are_text || (whole && character.complete() && codepage::code_of(character) != '?'))
+        show(line_ + from, to - from, 1);
     else
         show("?", 1, 1);
+}
+
+// A byte as Linux echoes it: a control byte in its caret form (^C, ^? for DEL).
+void LineDiscipline::show_byte(unsigned char byte)
+{
+    if (is_control(byte)) {
+        const char caret[2] = {'^', static_cast<char>(byte ^ 0x40)};
+        show(caret, 2, 2);
+        return;
+    }
+    const char shown = static_cast<char>(byte);
+    show(&shown, 1, 1);
 }
 
 void LineDiscipline::show(const char* bytes, std::size_t n, unsigned columns)
@@ -141,13 +268,20 @@ std::size_t LineDiscipline::character_size(std::size_t at) const
     return end - at;
 }
 
+// The columns the character at line_[at] takes when it stands at cell.
+unsigned LineDiscipline::columns_at(std::size_t at, unsigned cell) const
+{
+    const unsigned char lead = static_cast<unsigned char>(line_[at]);
+    return lead == '\t' ? tab_columns(cell) : is_control(lead) ? 2 : 1;
+}
+
 // The columns the line's last character takes on the screen, and where it starts.
 unsigned LineDiscipline::columns_of_last(std::size_t& start) const
 {
     unsigned cell = start_;
     unsigned last = 0;
     for (std::size_t i = 0; i < size_; i += character_size(i)) {
-        last = line_[i] == '\t' ? tab_columns(cell) : 1;
+        last = columns_at(i, cell);
         cell += last;
         start = i;
     }
@@ -167,6 +301,8 @@ void LineDiscipline::control_sequence(unsigned n, char final) const
     bytes[at++] = final;
     echo_(bytes, at);
 }
+
+// ---- editing ---------------------------------------------------------------------
 
 void LineDiscipline::erase_character()
 {
@@ -192,10 +328,35 @@ void LineDiscipline::erase_character()
     pending_ = false;
 }
 
+// Back over what is no word, then over the word before it.
+void LineDiscipline::erase_word()
+{
+    bool in_word = false;
+    while (size_ > 0) {
+        std::size_t start = 0;
+        columns_of_last(start);
+        const bool word = is_word_lead(static_cast<unsigned char>(line_[start]));
+        if (in_word && !word)
+            return;
+        in_word = in_word || word;
+        erase_character();
+    }
+}
+
 void LineDiscipline::erase_line()
 {
     while (size_ > 0)
         erase_character();
+}
+
+// The key's echo, then the line again on a row of its own.
+void LineDiscipline::reprint(unsigned char byte)
+{
+    show_byte(byte);
+    echo_("\r\n", 2);
+    begin(0);
+    for (std::size_t at = 0; at < size_; at += character_size(at))
+        show_character(at, at + character_size(at));
 }
 
 } // namespace pcdialoge

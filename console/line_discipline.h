@@ -6,40 +6,70 @@
 // mode, with the editing keys the screen names.
 //
 // Printable characters (whole UTF-8 characters) are echoed and kept; an
-// erase key takes back one character, never past the line's start; the kill
-// key takes back the whole line; Enter (CR or LF) echoes CR LF and ends the
-// line with "\n"; the end key on an empty line is the end of the input, on a
-// line with text it hands over the text as it stands; the interrupt key
-// echoes as ^C and is an interrupt. Escape sequences (cursor and function keys) edit nothing and
-// are dropped whole; Escape alone, once a pause tells it so, is a key
-// without a character and dropped too. A line holds at most `longest_line`
-// bytes; a character beyond them rings the bell.
+// erase key takes back one character, never past the line's start; the word
+// erase key the last word and the blanks after it, as Linux does (a word is
+// letters, digits and _); the kill key the whole line; Enter (CR or LF)
+// echoes CR LF and ends the line with "\n", and so does an end-of-line key,
+// which stays in the line; the end key on an empty line is the end of the
+// input, on a line with text it hands over the text as it stands; the
+// literal-next key makes the next byte a character, whatever it is; the
+// reprint key shows the line anew on a row of its own; the flow control keys
+// are dropped; the interrupt, quit and suspend keys echo as ^C (their caret
+// form) and are a signal. What the terminal reports of its own accord
+// (mouse, focus and cursor reports, answers in strings, a paste's markers)
+// is dropped whole, as the key decoder tells it; Escape alone is told by a
+// pause. Any other control key, and the bytes of a cursor or function key,
+// are text in a terminal's line mode (`controls_are_text`: kept, and shown
+// as ^X, as Linux echoes them) and else edit nothing and are dropped. A
+// line holds at most `longest_line` bytes; a character beyond them rings the
+// bell.
 //
 // The screen shows what the line holds, one column per character: a tab as
-// blanks up to the next tab stop, a character that code page 437 lacks (a
-// wide one among them) as "?", and an erase takes back exactly the columns
-// its character took, across the end of a row as well.
+// blanks up to the next tab stop, a control character as two, a character
+// that code page 437 lacks (a wide one among them) as "?" (in a terminal's
+// line mode as its own bytes, which is what the terminal echoes), and an
+// erase takes back exactly the columns its character took, across the end of
+// a row as well.
 #pragma once
+
+#include "console/escape_run.h"
 
 #include <cstddef>
 
 namespace pcdialoge {
+
+// The keys that edit a line, each a byte or none.
+constexpr int no_editing_key = -1;
+struct EditingKeys {
+    int erase;
+    int other_erase;
+    int kill;
+    int end;
+    int interrupt;
+    // A terminal's line mode has these too; the page's editing has none.
+    int word_erase = no_editing_key;
+    int literal_next = no_editing_key;
+    int reprint = no_editing_key;
+    int quit = no_editing_key;
+    int suspend = no_editing_key;
+    int end_of_line = no_editing_key;
+    int other_end_of_line = no_editing_key;
+    int stop_output = no_editing_key;
+    int start_output = no_editing_key;
+    bool controls_are_text = false;
+};
 
 class LineDiscipline {
 public:
     static constexpr std::size_t longest_line = 4095;
 
     enum class Outcome : unsigned char { more, line, end, interrupt };
+    // The signal an interrupt outcome stands for: which key made it.
+    enum class Signal : unsigned char { interrupt, quit, suspend };
 
     // The editing keys, each a byte or `none`.
-    static constexpr int none = -1;
-    struct Keys {
-        int erase;
-        int other_erase;
-        int kill;
-        int end;
-        int interrupt;
-    };
+    static constexpr int none = no_editing_key;
+    using Keys = EditingKeys;
     // A Linux terminal's own: DEL or ^H, Ctrl-U, Ctrl-D, Ctrl-C.
     static constexpr Keys linux_keys = {0x7f, '\b', 0x15, 0x04, 0x03};
 
@@ -56,9 +86,14 @@ public:
     // Takes one typed byte and tells what it completed.
     Outcome take(unsigned char byte);
     // Tells whether an Escape begun waits for the rest of its sequence ...
-    bool in_sequence() const { return sequence_ != 0; }
-    // ... and ends it, when a pause came instead: Escape alone, dropped.
-    void pause() { sequence_ = 0; }
+    bool in_sequence() const { return run_.begun(); }
+    // ... how long a wait for its next byte may take before it is a pause ...
+    int patience_ms() const { return run_.patience_ms(); }
+    // ... and takes the pause that came instead: Escape alone, or a sequence
+    // cut short, is a key; a report cut short is dropped.
+    void pause();
+    // Which key the last interrupt outcome came from.
+    Signal signal() const { return signal_; }
     // The line completed, "\n" included (but after a Ctrl-D), until forgotten.
     const char* line() const { return line_; }
     // The cursor's column after the echo, counted as begin's was.
@@ -68,13 +103,25 @@ public:
     void forget() { size_ = 0; }
 
 private:
-    Outcome take_control(unsigned char byte);
+    Outcome take_key(unsigned char byte);
+    bool edit(unsigned char byte);
+    Outcome take_in_run(unsigned char byte);
     Outcome take_character(unsigned char byte);
-    void show_character();
+    Outcome end_line(unsigned char last);
+    Outcome signal_key(Signal which, unsigned char byte);
+    void take_text(unsigned char byte);
+    void begin_run(unsigned char byte);
+    void take_key_as_text(std::size_t size);
+    void finish_character_begun();
+    void show_character(std::size_t from, std::size_t to);
+    void show_byte(unsigned char byte);
     void show(const char* bytes, std::size_t n, unsigned columns);
     void erase_character();
+    void erase_word();
     void erase_line();
+    void reprint(unsigned char byte);
     std::size_t character_size(std::size_t at) const;
+    unsigned columns_at(std::size_t at, unsigned cell) const;
     unsigned columns_of_last(std::size_t& start) const;
     unsigned tab_columns(unsigned cell) const;
     void control_sequence(unsigned n, char final) const;
@@ -86,7 +133,9 @@ private:
     std::size_t size_ = 0;
     unsigned continuation_ = 0;  // bytes still due of the character begun
     bool dropping_ = false;      // ... which found no room
-    unsigned char sequence_ = 0; // 0, or where an escape sequence stands: ESC, '[' or 'O'
+    bool literal_ = false;       // the next byte is a character, whatever it is
+    Signal signal_ = Signal::interrupt;
+    EscapeRun run_;              // an escape sequence begun
     // The cell the cursor stands at, counted from the start of the line's
     // first row; after a character in a row's last column the cursor waits
     // there for the next character to begin the next row.

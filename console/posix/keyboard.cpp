@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 
 #include "console/echo.h"
+#include "console/escape_run.h"
 #include "console/ending.h"
 #include "console/key_loop.h"
 #include "console/line_discipline.h"
@@ -142,7 +143,9 @@ static std::size_t read_in_line_mode(unsigned char* bytes, std::size_t n)
     terminal::enter_line_mode();
     // No more than a terminal holds, so that all after the line has room.
     const std::size_t most = n < sizeof state.typed_ahead.bytes ? n : sizeof state.typed_ahead.bytes;
-    const std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, bytes, most));
+    std::size_t got = keep_what_follows_the_line(bytes, sys::read(STDIN_FILENO, bytes, most));
+    // What the terminal reported while its line mode read is no text of the line.
+    got = drop_reports(reinterpret_cast<char*>(bytes), got);
     // The terminal echoed the line's Enter as a new line: the cursor stands at its start.
     if (got > 0 && bytes[got - 1] == '\n')
         output_stream.set_column(0);
@@ -165,11 +168,30 @@ static int editing_key(cc_t key)
     return key != _POSIX_VDISABLE ? key : LineDiscipline::none;
 }
 
+// The terminal's own keys, each as its line mode takes it: the signal keys
+// with ISIG, the word erase, literal-next, reprint and second end-of-line
+// keys with IEXTEN, the flow control keys with IXON.
 static LineDiscipline::Keys editing_keys()
 {
-    const cc_t* keys = state.terminal.own_settings.c_cc;
-    return {editing_key(keys[VERASE]), LineDiscipline::none, editing_key(keys[VKILL]), editing_key(keys[VEOF]),
-            editing_key(keys[VINTR])};
+    const termios& own = state.terminal.own_settings;
+    const cc_t* keys = own.c_cc;
+    const bool signals = own.c_lflag & ISIG;
+    const bool extended = own.c_lflag & IEXTEN;
+    const bool flow = own.c_iflag & IXON;
+    const auto only = [](bool on, cc_t key) { return on ? editing_key(key) : LineDiscipline::none; };
+    LineDiscipline::Keys editing = {editing_key(keys[VERASE]), LineDiscipline::none, editing_key(keys[VKILL]),
+                                    editing_key(keys[VEOF]), only(signals, keys[VINTR])};
+    editing.word_erase = only(extended, keys[VWERASE]);
+    editing.literal_next = only(extended, keys[VLNEXT]);
+    editing.reprint = only(extended, keys[VREPRINT]);
+    editing.quit = only(signals, keys[VQUIT]);
+    editing.suspend = only(signals, keys[VSUSP]);
+    editing.end_of_line = editing_key(keys[VEOL]);
+    editing.other_end_of_line = only(extended, keys[VEOL2]);
+    editing.stop_output = only(flow, keys[VSTOP]);
+    editing.start_output = only(flow, keys[VSTART]);
+    editing.controls_are_text = true;
+    return editing;
 }
 
 // To the terminal the keys come from, if it could be written to.
@@ -185,14 +207,16 @@ static void write_echo(const char* bytes, std::size_t n)
 // terminal's to show.
 constexpr unsigned unbounded_width = 1u << 30;
 
-// The interrupt key ends the program as the terminal's own would: by SIGINT
-// to the foreground group, which is this program's while it reads, the
-// terminal restored; a handler of the program's own that returns finds the
-// line begun anew.
-static void interrupt(LineDiscipline& line)
+// A signal key acts as the terminal's own would: its signal goes to the
+// foreground group, which is this program's while it reads (the interrupt
+// and quit keys end it, the terminal restored; the suspend key stops it,
+// and at the continue the read goes on in key mode); as the terminal's line
+// mode drops the line begun, the line begins anew after the key's echo.
+static void signal_from(LineDiscipline& line)
 {
-    sys::signal_group(SIGINT);
-    const unsigned after_echo = line.column() + 2; // past the ^C
+    static constexpr int signals[] = {SIGINT, SIGQUIT, SIGTSTP};
+    sys::signal_group(signals[static_cast<int>(line.signal())]);
+    const unsigned after_echo = line.column();
     line.forget();
     line.begin(after_echo);
 }
@@ -208,15 +232,15 @@ static std::size_t read_in_key_mode(unsigned char* bytes, std::size_t n)
     terminal::wait_for_key(true);
     LineDiscipline::Outcome outcome = LineDiscipline::Outcome::more;
     while (outcome == LineDiscipline::Outcome::more) {
-        // Within a sequence begun, a pause decides: Escape alone, dropped.
-        const int byte = read_byte(line.in_sequence() ? sequence_timeout_ms : no_timeout);
+        // Within a sequence begun, a pause decides: Escape alone, or a sequence cut short.
+        const int byte = read_byte(line.in_sequence() ? line.patience_ms() : no_timeout);
         if (byte == no_byte_in_time) {
             line.pause();
             continue;
         }
         outcome = byte < 0 ? LineDiscipline::Outcome::end : line.take(static_cast<unsigned char>(byte));
         if (outcome == LineDiscipline::Outcome::interrupt) {
-            interrupt(line);
+            signal_from(line);
             outcome = LineDiscipline::Outcome::more;
         }
     }

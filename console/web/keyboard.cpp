@@ -1,14 +1,19 @@
 // Keys from the page's terminal: the bytes xterm.js sends for them are an
 // xterm's, decoded as at a Linux terminal; the echo goes to the same screen
-// as the output, at the cursor they share, and is shown at once.
+// as the output, at the cursor they share, and is shown at once. Typed lines
+// go through the layer's own line discipline, since the page has none.
 #include "console/keyboard.h"
 
 #include "console/echo.h"
-#include "console/output_stream.h"
 #include "console/key_loop.h"
-#include "console/sys.h"
+#include "console/key_sequences.h"
+#include "console/line_discipline.h"
+#include "console/output_stream.h"
 #include "console/web/page.h"
 #include "console/web/state.h"
+
+#include <cstdlib>
+#include <cstring>
 
 namespace pcdialoge::keyboard {
 
@@ -18,8 +23,10 @@ bool enter_key_mode()
     return true;
 }
 
+// xterm.js sends DEL for the erase key.
 void set_up()
 {
+    state.keys = KeySequences(0x7f);
 }
 
 pc_keys::Key read_key()
@@ -33,9 +40,69 @@ void leave_key_mode()
 {
 }
 
+// Ctrl-C at a typed line: the end an interrupt makes, with the status a
+// shell reports for it.
+[[noreturn]] static void interrupted()
+{
+    page::write("\r\n", 2);
+    std::_Exit(130);
+}
+
+static LineDiscipline& line_editing()
+{
+    std::optional<LineDiscipline>& editing = state.line.editing;
+    if (!editing)
+        editing.emplace(page::write, page::columns);
+    return *editing;
+}
+
+// Waits until a typed line is complete; false at the end of the input.
+static bool line_complete()
+{
+    LineDiscipline& line = line_editing();
+    if (!state.line.done && line.size() == 0)
+        line.begin(output_stream.column()); // nothing is written while a line is read
+    while (!state.line.done) {
+        // Escape alone is told from a sequence by the same pause as a key's.
+        const int byte = page::read_byte(line.in_sequence() ? sequence_timeout_ms : no_timeout);
+        if (byte == no_byte_in_time && line.in_sequence()) {
+            line.pause();
+            continue;
+        }
+        if (byte < 0)
+            return false;
+        switch (line.take(static_cast<unsigned char>(byte))) {
+        case LineDiscipline::Outcome::more:
+            break;
+        case LineDiscipline::Outcome::line:
+            state.line.done = true;
+            output_stream.set_column(line.column());
+            break;
+        case LineDiscipline::Outcome::end:
+            return false;
+        case LineDiscipline::Outcome::interrupt:
+            interrupted();
+        }
+    }
+    return true;
+}
+
 std::size_t read_line(void* buf, std::size_t n)
 {
-    return sys::read(sys::standard_input, buf, n);
+    if (!line_complete())
+        return 0;
+    TypedLine& typed = state.line;
+    LineDiscipline& line = *typed.editing;
+    const std::size_t left = line.size() - typed.handed;
+    const std::size_t take = left < n ? left : n;
+    std::memcpy(buf, line.line() + typed.handed, take);
+    typed.handed += take;
+    if (typed.handed == line.size()) {
+        line.forget();
+        typed.done = false;
+        typed.handed = 0;
+    }
+    return take;
 }
 
 // What the page's terminal sends after the end reaches no one: there is

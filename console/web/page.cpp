@@ -1,5 +1,8 @@
 #include "console/web/page.h"
 
+#include "console/web/run.h"
+#include "console/web/state.h"
+
 #include <emscripten.h>
 
 #include <cstring>
@@ -18,7 +21,14 @@ EM_JS(int, page_take_bytes, (unsigned char* at, int n), {
 
 EM_ASYNC_JS(int, page_read_byte, (int timeout_ms), { return await Module.pcdialoge.readByte(timeout_ms); });
 
-EM_JS(void, page_write, (const char* bytes, int n), { Module.pcdialoge.write(HEAPU8.subarray(bytes, bytes + n)); });
+// Before the page has called main, it has no calls yet: see web/run.cpp.
+EM_JS(void, page_write, (const char* bytes, int n), {
+    const written = HEAPU8.subarray(bytes, bytes + n);
+    if (Module.pcdialogeRun.mainCalled)
+        Module.pcdialoge.write(written);
+    else
+        Module.pcdialogeRun.written.push(written.slice());
+});
 
 EM_JS(void, page_show, (const char* bytes, int n), { Module.pcdialoge.show(HEAPU8.subarray(bytes, bytes + n)); });
 
@@ -26,23 +36,10 @@ namespace pcdialoge::page {
 
 // Each call out to the page costs more than the few bytes it carries, and
 // the page shows nothing before the program waits anyway: what is written
-// is held here until then, and what is typed ahead is taken in a batch.
-static struct {
-    char bytes[16384];
-    std::size_t used = 0;
-} held;
-
-static struct {
-    unsigned char bytes[256];
-    int next = 0;
-    int end = 0;
-} typed;
-
-// Whether a byte was waited for since all was last shown.
-static bool awaited = false;
-
+// is held until then, and what is typed ahead is taken in a batch.
 void flush()
 {
+    Held& held = state.held;
     if (held.used > 0)
         page_write(held.bytes, static_cast<int>(held.used));
     held.used = 0;
@@ -50,6 +47,7 @@ void flush()
 
 void write(const char* bytes, std::size_t n)
 {
+    Held& held = state.held;
     if (held.used + n > sizeof held.bytes)
         flush();
     if (n > sizeof held.bytes)
@@ -61,6 +59,8 @@ void write(const char* bytes, std::size_t n)
 // A byte typed ahead is taken without putting the program's stack aside.
 int read_byte(int timeout_ms)
 {
+    run::wait_for_main();
+    Typed& typed = state.typed;
     if (typed.next == typed.end) {
         typed.next = 0;
         typed.end = page_take_bytes(typed.bytes, sizeof typed.bytes);
@@ -68,24 +68,24 @@ int read_byte(int timeout_ms)
     if (typed.next < typed.end)
         return typed.bytes[typed.next++];
     flush();
-    awaited = true;
+    state.awaited = true;
     return page_read_byte(timeout_ms);
 }
 
 void show_if_awaited()
 {
-    if (!awaited)
+    if (!state.awaited)
         return;
-    awaited = false;
+    state.awaited = false;
+    Held& held = state.held;
     page_show(held.bytes, static_cast<int>(held.used));
     held.used = 0;
 }
 
 } // namespace pcdialoge::page
 
-// The page calls this at every end, as the last bytes need: an exit within
-// a wait that the page resumed does not get to the layer's own end (the run
-// time stays alive for the page's call of main, so no static destructor runs).
+// The page calls this at every end, as the last bytes need: after the
+// layer's own end (return, exit), and where there is none (a fault, Ctrl-C).
 extern "C" EMSCRIPTEN_KEEPALIVE void pcdialoge_page_flush()
 {
     pcdialoge::page::flush();

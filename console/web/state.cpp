@@ -1,9 +1,9 @@
 #include "console/web/state.h"
 
-#include "console/web/page.h"
-
 namespace pcdialoge {
 
-State state = {.line = LineDiscipline(page::write, page::columns)};
+// Constant-initialized, to zero: a static constructor of the program's own
+// that reads finds it ready, whatever the order of the constructors.
+constinit State state;
 
 } // namespace pcdialoge

@@ -9,8 +9,10 @@ export const LEAVE_KEY = 'F6';
 
 /** @typedef {readonly [label: string, bytes: string, name?: string]} BarKey */
 
-/** The key bar's keys: label, bytes, and the name a screen reader says where the label is a sign. */
-/** @type {readonly BarKey[]} */
+/**
+ * The key bar's keys: label, bytes, and the name a screen reader says where the label is a sign.
+ * @type {readonly BarKey[]}
+ */
 export const BAR_KEYS = [
   ['Enter', '\r'], ['Esc', '\x1b'], ['⌫', '\x7f', 'Rücktaste'], ['←', '\x1b[D', 'Pfeil links'],
   ['↑', '\x1b[A', 'Pfeil hoch'], ['↓', '\x1b[B', 'Pfeil runter'], ['→', '\x1b[C', 'Pfeil rechts'],
@@ -25,8 +27,10 @@ export const BAR_KEYS = [
  */
 export const NUMBER_BAR_KEYS = [...BAR_KEYS.slice(0, 7), ['−', '-', 'Minus'], ['j', 'j'], ['n', 'n']];
 
-/** The key bar's second row, behind its toggle: the function keys, Ctrl-C and Ctrl-D. */
-/** @type {readonly BarKey[]} */
+/**
+ * The key bar's second row, behind its toggle: the function keys, Ctrl-C and Ctrl-D.
+ * @type {readonly BarKey[]}
+ */
 export const MORE_KEYS = [
   ['F1', '\x1bOP'], ['F2', '\x1bOQ'], ['F3', '\x1bOR'], ['F4', '\x1bOS'], ['F5', '\x1b[15~'], ['F6', '\x1b[17~'],
   ['F7', '\x1b[18~'], ['F8', '\x1b[19~'], ['F9', '\x1b[20~'], ['F10', '\x1b[21~'],

@@ -8,12 +8,12 @@ import { help, kbd } from './help.js';
 import { keyBar } from './key_bar.js';
 import { LEAVE_KEY } from './key_bytes.js';
 import { leave, watchLeaving } from './leaving.js';
-import { Runs } from './runs.js';
+import { instance } from './run.js';
 import { printTranscript } from './printed.js';
+import { Runs } from './runs.js';
+import { Spoken, spokenRegion } from './spoken.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
-import { instance } from './run.js';
-import { Spoken, spokenRegion } from './spoken.js';
 import { touchField, touchFirst } from './touch_field.js';
 import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
 

@@ -7,6 +7,7 @@ import os
 import subprocess
 import unittest
 
+from dialogue import RUNNER
 from own_program import LibraryInScratch, compiler, installed_library, run
 from session import Session
 
@@ -124,7 +125,7 @@ class Types(LibraryInScratch, unittest.TestCase):
     def test_what_must_compile_compiles_without_a_warning_and_does_what_it_says(self):
         for name, (_, given, shown) in COMPILES.items():
             with self.subTest(name):
-                done = subprocess.run([self.program, name], input=given, capture_output=True, timeout=60, check=False)
+                done = subprocess.run(RUNNER + [self.program, name], input=given, capture_output=True, timeout=60, check=False)
                 self.assertEqual((done.stdout.decode("utf-8"), done.returncode), (shown.replace("\n", "\r\n"), 0))
 
     def test_the_header_asks_for_no_more_than_cpp17(self):
@@ -170,7 +171,7 @@ class Types(LibraryInScratch, unittest.TestCase):
     def at_a_terminal(self, case, steps, shown):
         """Runs the case at a terminal: for each step waits for its output (if
         any) and types its bytes; then the case shows `shown` and ends with 0."""
-        session = Session(self.program_with(case))
+        session = Session(case, path=self.program, args=[case])
         try:
             for awaited, typed in steps:
                 if awaited is not None:
@@ -180,14 +181,6 @@ class Types(LibraryInScratch, unittest.TestCase):
             self.assertEqual(session.report(), "exit 0")
         finally:
             session.close()
-
-    def program_with(self, case):
-        """A program that runs the one case, for a session that starts programs without arguments."""
-        path = os.path.join(self.scratch.name, case)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("#!/bin/sh\nexec %s %s\n" % (self.program, case))
-        os.chmod(path, 0o755)
-        return path
 
 
 if __name__ == "__main__":

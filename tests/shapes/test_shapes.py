@@ -6,8 +6,11 @@ import select
 import shlex
 import signal
 import subprocess
+import tempfile
 import unittest
 
+import dialogue
+from dialogue import RUNNER
 from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
 from session import Session
@@ -21,6 +24,16 @@ NEW_LINE = b"\r\r\n"
 
 def shape(name):
     return os.path.join(SHAPES, name)
+
+
+def shape_command(name):
+    """The command that starts a shape (under the emulator where there is one)."""
+    return RUNNER + [shape(name)]
+
+
+def shape_line(name):
+    """A shell's command line that starts a shape."""
+    return shlex.join(shape_command(name))
 
 
 class AtAPty(unittest.TestCase):
@@ -79,6 +92,22 @@ class AtAPty(unittest.TestCase):
                 self.assertIn(b"Gelesen " + read + NEW_LINE, shown)
                 self.assertIn(b"Taste: x" + NEW_LINE + b"Taste 120", shown)
                 self.assertEqual(session.settings(), session.before)
+
+    def test_a_nul_key_is_the_key_0_alone(self):
+        # Ctrl-Space or Ctrl-@: one key, 0, echoed as its glyph, a blank; no
+        # second code follows it (the next key read gets the next key).
+        session = self.start("menu")
+        session.type(b"\x00")
+        session.wait_for_output(b"Zahl: ")
+        session.wait_for_key_mode(False)
+        session.type(b"21\r")
+        session.wait_for_output(b"Taste: ")
+        session.wait_for_key_mode()
+        session.type(b"x")
+        self.assertEqual(session.report(), "exit 0")
+        shown = session.drain(0.1)
+        self.assertIn(b"Wahl:  " + NEW_LINE + b"Zahl: 21", shown)
+        self.assertIn(b"Gelesen 0 und 21" + NEW_LINE + b"Taste: x" + NEW_LINE + b"Taste 120", shown)
 
     def test_keys_typed_ahead_beyond_the_last_line_stay_at_the_terminal(self):
         session = self.start("greeting")
@@ -152,7 +181,7 @@ class OnTheScreen(unittest.TestCase):
             screen.press("BSpace")
             screen.type("1")
 
-        self.assertEqual(menu_screen(self, shlex.quote(shape("menu")), type_number), READ_1_21_X)
+        self.assertEqual(menu_screen(self, shape_line("menu"), type_number), READ_1_21_X)
 
 
     def test_a_line_typed_ahead_in_one_burst_with_the_key_shows_as_it_reads(self):
@@ -160,7 +189,7 @@ class OnTheScreen(unittest.TestCase):
                  ("a sign", ["a", "+", "1", "2", "Enter"], "Zahl: +12", "Gelesen 97 und 12")]
         for what, keys, line, read in cases:
             with self.subTest(what):
-                screen = Screen(None, line="%s; exec sleep 600" % shlex.quote(shape("menu")))
+                screen = Screen(None, line="%s; exec sleep 600" % shape_line("menu"))
                 self.addCleanup(screen.close)
                 screen.wait_for_key_mode()
                 screen.press(*keys)  # one burst
@@ -169,9 +198,24 @@ class OnTheScreen(unittest.TestCase):
                 screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
                 self.assertEqual(screen.lines()[:5], ["Wahl: a", line, read, "Taste: x", "Taste 120"])
 
+    def test_ctrl_space_is_the_key_0_shown_as_a_blank(self):
+        screen = Screen("compass")
+        self.addCleanup(screen.close)
+        prompt = dialogue.PROMPT.strip()
+        screen.wait(lambda: prompt in screen.text(), "the prompt")
+        screen.wait_for_key_mode()
+        screen.press("C-Space")
+        retry = dialogue.RETRY.strip()
+        screen.wait(lambda: retry in screen.text(), "the retry text")
+        screen.press("Enter")
+        self.assertEqual(screen.status(), 0)
+        text = screen.text()
+        self.assertIn(prompt + "  " + retry, text)  # the prompt's blank, then the echo's
+        self.assertEqual(text.count(retry), 1)      # one key, no second code
+
     def test_keys_typed_ahead_beyond_the_last_line_are_the_shells(self):
         shell = "env -i TERM=xterm PS1='$ ' bash --norc --noprofile -i"
-        screen = Screen(None, line="%s; exec %s" % (shlex.quote(shape("greeting")), shell))
+        screen = Screen(None, line="%s; exec %s" % (shape_line("greeting"), shell))
         self.addCleanup(screen.close)
         screen.wait_for_key_mode()
         screen.press("x", "A", "n", "n", "a", "Enter", *"echo", "Space", *"LEFT", "Enter")
@@ -185,7 +229,7 @@ class OnTheScreen(unittest.TestCase):
         screens = []
         for typed_ahead in (True, False):
             with self.subTest(typed_ahead=typed_ahead):
-                line = "trap : INT; %s; echo status $?; exec sleep 600" % shlex.quote(shape("menu"))
+                line = "trap : INT; %s; echo status $?; exec sleep 600" % shape_line("menu")
                 screen = Screen(None, line=line)
                 self.addCleanup(screen.close)
                 screen.wait_for_key_mode()
@@ -204,9 +248,55 @@ class OnTheScreen(unittest.TestCase):
         self.assertEqual(screens[0], screens[1])
 
 
+class OutputElsewhere(unittest.TestCase):
+    """Standard output a file, the keys from the terminal: the echo of
+    Backspace always goes to the terminal, which stops it at the start of its
+    line, also as the very first key and right after a line end went into
+    the file (the file's column is not the screen's)."""
+
+    CASES = [("shades", None, b"", ""),
+             ("lines_then_keys", shape("lines_then_keys"), b"Zeile\r\n\r\nTasten 8 8\r\n", "")]
+
+    def test_at_a_pty_the_echo_is_a_backspace_for_each_key(self):
+        for name, path, written, _ in self.CASES:
+            with self.subTest(name):
+                keys = 2 if path else 1
+                with tempfile.TemporaryFile() as out:
+                    session = Session(name, stdout=out.fileno(), path=path)
+                    self.addCleanup(session.close)
+                    session.wait_for_key_mode()
+                    session.type(b"\x7f" * keys)
+                    self.assertEqual(session.report(), "exit 0")
+                    self.assertEqual(session.drain(0.1), b"\b" * keys)
+                    out.seek(0)
+                    self.assertEqual(out.read(), written)
+
+    def test_on_the_screen_backspace_goes_back_over_what_stood_before_and_stops_at_the_start(self):
+        shades = shlex.join(dialogue.command("shades"))
+        cases = [("the very first key", "printf 'vorher: '; " + shades, 1, (7, 0)),
+                 ("at the start of the line", shades, 1, (0, 0)),
+                 ("after the file's line ends", "printf 'vorher: '; " + shape_line("lines_then_keys"), 2,
+                  (6, 0))]
+        for what, command, keys, cursor in cases:
+            with self.subTest(what):
+                with tempfile.TemporaryDirectory() as folder:
+                    status = os.path.join(folder, "status")
+                    line = "%s >%s; echo $? >%s; exec sleep 600" % (command, shlex.quote(os.path.join(folder, "out")),
+                                                                   shlex.quote(status))
+                    screen = Screen(None, line=line)
+                    self.addCleanup(screen.close)
+                    screen.wait_for_key_mode()  # nothing on the screen tells that it reads
+                    screen.press(*["BSpace"] * keys)
+                    screen.wait(lambda: os.path.exists(status) and os.path.getsize(status) > 0, "the end")
+                    with open(status) as f:
+                        self.assertEqual(f.read().strip(), "0")
+                    self.assertEqual(screen.cursor(), cursor)
+                    self.assertEqual(screen.lines()[0], "vorher:" if cursor[0] else "")
+
+
 class ThroughAPipe(unittest.TestCase):
     def run_shape(self, name, given):
-        return subprocess.run([shape(name)], input=given, stdout=subprocess.PIPE, timeout=10, check=False)
+        return subprocess.run(shape_command(name), input=given, stdout=subprocess.PIPE, timeout=10, check=False)
 
     def test_after_a_number_the_rest_of_its_line_stays_and_the_key_is_the_next_lines(self):
         done = self.run_shape("menu", b"1\n25 x\nyz")
@@ -219,7 +309,7 @@ class ThroughAPipe(unittest.TestCase):
         with open(os.devnull, "rb") as nothing:
             import tempfile
             with tempfile.TemporaryFile() as out:
-                subprocess.run([shape("late_output")], stdin=nothing, stdout=out, timeout=10, check=True)
+                subprocess.run(shape_command("late_output"), stdin=nothing, stdout=out, timeout=10, check=True)
                 out.seek(0)
                 self.assertEqual(out.read(), expected)
 

@@ -16,26 +16,31 @@ class Shell(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(self.dir.cleanup)
-        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        path = dialogue.shell_path(self.dir.name)
         line = "env -i PATH=%s TERM=xterm PS1='$ ' HOME=%s bash --norc --noprofile -i" % (
             shlex.quote(path), shlex.quote(self.dir.name))
         self.screen = Screen(None, line=line)
         self.addCleanup(self.screen.close)
+        self.lines_run = 0
         self.run_line("set -b; cd %s" % shlex.quote(self.dir.name))
 
     def run_line(self, line, timeout=5.0):
-        """Types a command line, then waits until the shell has run it."""
-        marker = "done-%d" % self.screen.text().count("done-")
-        self.screen.type("%s\necho done-\"\"%s\n" % (line, marker[5:]))
-        self.screen.wait(lambda: ("\n" + marker) in self.screen.text(), marker, timeout)
+        """Types a command line, then waits until the shell has run it: until a
+        line of the screen is this call's own marker, which no earlier call wrote
+        (the count of the markers on the screen would start again after a clear)."""
+        self.lines_run += 1
+        marker = "done-%d" % self.lines_run
+        self.screen.type('%s\necho done-""%d\n' % (line, self.lines_run))  # the typed line is no marker
+        self.screen.wait(lambda: marker in self.screen.lines(history=True), marker, timeout)
 
     def saved(self, name):
         with open(os.path.join(self.dir.name, name)) as f:
             return f.read()
 
     def background_job(self):
+        stops = self.screen.text().count("Stopped")  # a job of an earlier subtest told of its stop too
         self.run_line("stty -g > before; compass &")
-        self.screen.wait(lambda: "Stopped" in self.screen.text(), "the job stopped at the terminal")
+        self.screen.wait(lambda: self.screen.text().count("Stopped") > stops, "the job stopped at the terminal")
 
     def test_a_job_in_the_background_ends_when_killed(self):
         for sig in ("TERM", "HUP"):
@@ -49,7 +54,10 @@ class Shell(unittest.TestCase):
     def test_a_job_in_the_background_brought_to_the_foreground_walks(self):
         self.background_job()
         self.screen.type("fg\n")
-        self.screen.wait(lambda: "Stopped" in self.screen.text() and "compass\n" in self.screen.text(), "fg")
+        # The job's name on a line of its own is fg's: the line telling of the
+        # stop ends in the name too.
+        self.screen.wait(lambda: "compass" in self.screen.lines(history=True), "fg naming the job")
+        self.screen.wait_for_key_mode()
         self.screen.type("n")
         self.screen.wait(lambda: "Ihre Position ist 10, 9" in self.screen.text(), "the step north")
         self.screen.press("Enter")
@@ -73,6 +81,7 @@ class Shell(unittest.TestCase):
         self.run_line("clear")
         self.screen.type("compass < /dev/tty >&-\n")
         self.screen.wait_for_count("compass < /dev/tty >&-", 1)
+        self.screen.wait_for_key_mode()  # no prompt tells when keys are the program's, not the terminal's
         self.screen.type("nw")
         self.screen.wait(lambda: "compass < /dev/tty >&-\nnw" in self.screen.text(), "the echo of n and w")
         self.screen.press("Enter")
@@ -103,7 +112,7 @@ class ShellThatPutsNothingBack(unittest.TestCase):
     def test_a_setting_changed_while_the_walk_was_stopped_holds_at_fg_and_after_the_end(self):
         folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(folder.cleanup)
-        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        path = dialogue.shell_path(folder.name)
         screen = Screen(None, line="cd %s && env -i PATH=%s TERM=xterm PS1='$ ' dash -i -m" % (
             shlex.quote(folder.name), shlex.quote(path)))
         self.addCleanup(screen.close)
@@ -113,7 +122,10 @@ class ShellThatPutsNothingBack(unittest.TestCase):
         # dash tells of a stopped job when asked.
         screen.wait(lambda: screen.type("jobs\n") or "Stopped" in screen.text(), "the job stopped at the terminal")
         screen.type("stty intr ^A; stty -g > changed; fg\n")
-        screen.wait_for_count(PROMPT.rstrip(), 1)
+        # The walk's prompt stands on the screen since its start: fg's line
+        # naming the job, and key mode, tell that it goes on.
+        screen.wait(lambda: "compass" in screen.lines(history=True), "fg naming the job")
+        screen.wait_for_key_mode()
         screen.type("n")
         screen.wait(lambda: "Ihre Position ist 10, 9" in screen.text(), "the step north")
         screen.press("Enter")

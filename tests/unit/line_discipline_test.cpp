@@ -1,4 +1,5 @@
 // The line editing the layer brings where the screen has none of its own.
+#include "console/escape_run.h"
 #include "console/line_discipline.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ void echo(const char* bytes, std::size_t n)
 
 // Types the bytes; returns each completed line (with its outcome) and the echo.
 struct Typed {
-    std::vector<std::string> lines; // "<end>" and "<interrupt>" for those outcomes
+    std::vector<std::string> lines; // "<end>", "<interrupt>", "<quit>" and "<suspend>" for those outcomes
     std::string echo;
 };
 
@@ -49,9 +50,11 @@ Typed type(const std::string& keys, unsigned column = 0, LineDiscipline::Keys ed
         case Outcome::end:
             typed.lines.emplace_back("<end>");
             break;
-        case Outcome::interrupt:
-            typed.lines.emplace_back("<interrupt>");
+        case Outcome::interrupt: {
+            static const char* const signals[] = {"<interrupt>", "<quit>", "<suspend>"};
+            typed.lines.emplace_back(signals[static_cast<int>(discipline.signal())]);
             break;
+        }
         }
     }
     typed.echo = echoed;
@@ -104,7 +107,7 @@ TEST(LineDiscipline, EditsWithTheKeysTheTerminalNames)
         {"its erase", "12\b3\x7f\r", {"13\n"}, "12\b \b3\r\n"},
         {"its kill", "12\x18" "3\x15\r", {"3\n"}, "12\b \b\b \b3\r\n"},
         {"its end", "\x04\x02", {"<end>"}, ""},
-        {"its interrupt", "1\x03\x01", {"<interrupt>"}, "1^C"},
+        {"its interrupt, echoed as itself", "1\x03\x01", {"<interrupt>"}, "1^A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +152,134 @@ TEST(LineDiscipline, TheScreenShowsTheLine)
         ASSERT_EQ(typed.lines.size(), 1u);
         EXPECT_EQ(typed.lines[0], c.line);
         EXPECT_EQ(typed.echo, c.echo);
+    }
+}
+
+// A Linux terminal's line mode, as `stty sane` leaves it: its keys, and the
+// bytes of every other key text in the line.
+LineDiscipline::Keys line_mode_keys()
+{
+    LineDiscipline::Keys keys = {0x7f, LineDiscipline::none, 0x15, 0x04, 0x03};
+    keys.word_erase = 0x17;
+    keys.literal_next = 0x16;
+    keys.reprint = 0x12;
+    keys.quit = 0x1c;
+    keys.suspend = 0x1a;
+    keys.stop_output = 0x13;
+    keys.start_output = 0x11;
+    keys.controls_are_text = true;
+    return keys;
+}
+
+// The same keys give the same line and echo as the terminal's own line mode
+// gives (as Linux's n_tty keeps and echoes them, with ECHOCTL and ECHOKE).
+TEST(LineDiscipline, InATerminalsLineModeTheKeysDoWhatTheLineModesOwnDo)
+{
+    const std::string p(1, pause);
+    const Case cases[] = {
+        {"the word erase takes back the number", "12\x17" "5\r", {"5\n"}, "12\b \b\b \b5\r\n"},
+        {"... the blanks after the word and the word", "ab cd  \x17x\r", {"ab x\n"},
+         "ab cd  \b \b\b \b\b \b\b \bx\r\n"},
+        {"... and stops at what is no word before it", "a.b\x17\r", {"a.\n"}, "a.b\b \b\r\n"},
+        {"... where no word is, all that is none", "1 ..\x17\r", {"\n"}, "1 ..\b \b\b \b\b \b\b \b\r\n"},
+        {"an umlaut belongs to a word", "x \xc3\xbc\x17\r", {"x \n"}, "x \xc3\xbc\b \b\r\n"},
+        {"literal next makes Ctrl-C a character", "1\x16\x03" "2\r", {"1\x03" "2\n"}, "1^\b^C2\r\n"},
+        {"... and Enter", "\x16\r\r", {"\r\n"}, "^\b^M\r\n"},
+        {"... and Escape, which begins no sequence then", "\x16\x1b[A\r", {"\x1b[A\n"}, "^\b^[[A\r\n"},
+        {"... and the erase key", "1\x16\x7f\r", {"1\x7f\n"}, "1^\b^?\r\n"},
+        {"a control key is text, shown as ^X", "1\x01" "2\r", {"1\x01" "2\n"}, "1^A2\r\n"},
+        {"... and erased as its two columns", "1\x01\x7f\r", {"1\n"}, "1^A\b \b\b \b\r\n"},
+        {"NUL is such a key", std::string("1\0" "2\r", 4), {std::string("1\0" "2\n", 4)}, "1^@2\r\n"},
+        {"a cursor key's bytes are text", "1\x1b[A2\r", {"1\x1b[A2\n"}, "1^[[A2\r\n"},
+        {"... split by a pause as well", "1\x1b[" + p + "A2\r", {"1\x1b[A2\n"}, "1^[[A2\r\n"},
+        {"... and a function key's", "\x1bOP\x1b[15;5~\r", {"\x1bOP\x1b[15;5~\n"}, "^[OP^[[15;5~\r\n"},
+        {"Escape alone and a pause", "\x1b" + p + "1\r", {"\x1b" "1\n"}, "^[1\r\n"},
+        {"Escape and at once Enter: Escape, then the line's end", "1\x1b\r", {"1\x1b\n"}, "1^[\r\n"},
+        {"Escape and at once the erase key: Escape erased", "1\x1b\x7f\r", {"1\n"}, "1^[\b \b\b \b\r\n"},
+        {"Escape and at once Ctrl-U: the line erased", "12\x1b\x15\r", {"\n"},
+         "12^[\b \b\b \b\b \b\b \b\r\n"},
+        {"the reprint key shows the line anew", "12\x12" "3\r", {"123\n"}, "12^R\r\n123\r\n"},
+        {"... with a control key as its caret form", "1\x01\x12\r", {"1\x01\n"}, "1^A^R\r\n1^A\r\n"},
+        {"the quit key", "12\x1c", {"<quit>"}, "12^\\"},
+        {"the suspend key", "12\x1a", {"<suspend>"}, "12^Z"},
+        {"the interrupt key", "12\x03", {"<interrupt>"}, "12^C"},
+        {"the flow control keys are dropped", "1\x13" "2\x11\r", {"12\n"}, "12\r\n"},
+        {"a character code page 437 lacks is echoed as itself", "\xe2\x82\xac\x7f" "1\r", {"1\n"},
+         "\xe2\x82\xac\b \b1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Typed typed = type(c.keys, 0, line_mode_keys());
+        EXPECT_EQ(typed.lines, c.lines);
+        EXPECT_EQ(typed.echo, c.echo);
+    }
+}
+
+TEST(LineDiscipline, AnEndOfLineKeyEndsTheLineAndStaysInIt)
+{
+    LineDiscipline::Keys keys = line_mode_keys();
+    keys.end_of_line = ';';
+    keys.other_end_of_line = 0x0f;
+    const Typed typed = type("12;3\x0f", 0, keys);
+    EXPECT_EQ(typed.lines, (std::vector<std::string>{"12;", "3\x0f"}));
+    EXPECT_EQ(typed.echo, "12;3^O");
+}
+
+// What the terminal reports is no key: dropped whole, in the page's editing
+// and in a terminal's line mode alike, and the keys around it are kept.
+TEST(LineDiscipline, NoReportIsEverTextInALine)
+{
+    const std::pair<const char*, std::string> reports[] = {
+        {"colour, BEL", "\x1b]11;rgb:0000/0000/0000\x07"},
+        {"colour, ST", "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+        {"DECRQSS", "\x1bP1$r0m\x1b\\"},
+        {"kitty graphics", "\x1b_Gi=1;OK\x1b\\"},
+        {"PM", "\x1b^1;2\x07"},
+        {"mouse, X10", "\x1b[M #!"},
+        {"mouse, X10 with a DEL in it", "\x1b[M \x7f!"},
+        {"mouse, 1005", "\x1b[M \xc2\xa0\xc3\x80"},
+        {"mouse, 1006", "\x1b[<0;12;7M"},
+        {"mouse, 1015", "\x1b[32;10;5M"},
+        {"cursor position", "\x1b[12;40R"},
+        {"device attributes", "\x1b[?64;1;2;6;9;15;18;21;22c"},
+        {"focus in", "\x1b[I"},
+        {"a paste's markers, around its text", "\x1b[200~3\x1b[201~"},
+    };
+    for (const bool line_mode : {false, true}) {
+        for (const auto& [what, report] : reports) {
+            SCOPED_TRACE(std::string(what) + (line_mode ? ", in a terminal's line mode" : ", in the page's"));
+            const std::string pasted = report.find("200~") != std::string::npos ? "3" : "";
+            const Typed typed = type("1" + report + "2\r", 0, line_mode ? line_mode_keys() : LineDiscipline::linux_keys);
+            EXPECT_EQ(typed.lines, std::vector<std::string>{"1" + pasted + "2\n"});
+            EXPECT_EQ(typed.echo, "1" + pasted + "2\r\n");
+        }
+    }
+}
+
+// A line the terminal's own line mode read: its reports taken out, whole,
+// and every other byte kept where it stood.
+TEST(LineDiscipline, ReportsAreTakenOutOfALineTheTerminalRead)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\x1b]11;rgb:0000/0000/0000\x07" "2\n", "12\n"},
+        {"1\x1b]11;rgb:0000/0000/0000\x1b\\2\n", "12\n"},
+        {"\x1b[M #!5\n", "5\n"},
+        {"\x1b[M \xc2\xa0\xc3\x80" "5\n", "5\n"},
+        {"1\x1b[12;40R\x1b[I2\n", "12\n"},
+        {"\x1b[200~ab\x1b[201~\n", "ab\n"},
+        {"1\x1b[A\x1b[1;5D\x1bOP2\n", "1\x1b[A\x1b[1;5D\x1bOP2\n"},
+        {"1\x1b\x1b[A\x1b\n", "1\x1b\x1b[A\x1b\n"},
+        {"\x1bx\x1b\t\x1b\x7f\n", "\x1bx\x1b\t\x1b\x7f\n"},
+        {"\x1b]11;rgb\x01" "2\n", "\x01" "2\n"},
+        {"1\x1b", "1\x1b"},
+        {"1\x1b[I", "1"},
+        {"", ""},
+    };
+    for (const auto& [read, kept] : cases) {
+        SCOPED_TRACE(read);
+        std::string line = read;
+        line.resize(pcdialoge::drop_reports(line.data(), line.size()));
+        EXPECT_EQ(line, kept);
     }
 }
 

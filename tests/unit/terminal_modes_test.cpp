@@ -2,6 +2,7 @@
 // the terminal's line mode for lines, the program's own signal handlers, and
 // settings changed while the program was stopped.
 #include "console/console.h"
+#include "console/key_sequences.h"
 #include "console/posix/terminal.h"
 #include "fake_system.h"
 
@@ -69,6 +70,17 @@ TEST_F(Modes, ALineIsReadInTheTerminalsOwnLineModeAndTheNextKeyInKeyMode)
     EXPECT_TRUE(same(system_.settings_at_read[1], started_with())); // echo, erase, kill, Enter
     EXPECT_TRUE(in_key_mode(system_.settings_at_read[2]));
     EXPECT_EQ(system_.written[0], "1x"); // the keys' echo; the line's is the terminal's own
+}
+
+// A report that reached the terminal while its line mode read is taken out
+// of the line, which keeps a cursor key's bytes as the line mode took them.
+TEST_F(Modes, AReportInALineOfTheTerminalsLineModeIsNoTextOfIt)
+{
+    system_.chunks = {"1", "2\x1b[M #!\x1b]11;rgb:0000/0000/0000\x07" "5\x1b[A\n"};
+    console::getche();
+    EXPECT_EQ(read_number<std::int16_t>(), 25);
+    EXPECT_EQ(pcdialoge::input_stream.get_byte(), 0x1b);
+    EXPECT_EQ(pcdialoge::input_stream.get_byte(), '[');
 }
 
 TEST_F(Modes, KeysTypedAheadOfTheLineInKeyModeStayForTheKeysAfterIt)
@@ -160,6 +172,18 @@ TEST_F(Modes, LeavingKeyModeForAChildGivesTheOwnSettingsUntilTheNextKey)
 // Keys typed ahead in key mode and waiting when a line read begins are
 // edited as if typed into the line, with the terminal's own editing keys,
 // and echoed by the layer; the bytes after the line's end stay unread.
+// The keys of `stty sane` beyond those of started_with().
+void with_line_mode_keys(termios& settings)
+{
+    settings.c_cc[VWERASE] = 0x17;
+    settings.c_cc[VLNEXT] = 0x16;
+    settings.c_cc[VREPRINT] = 0x12;
+    settings.c_cc[VQUIT] = 0x1c;
+    settings.c_cc[VSUSP] = 0x1a;
+    settings.c_cc[VSTOP] = 0x13;
+    settings.c_cc[VSTART] = 0x11;
+}
+
 struct TypedAheadCase {
     const char* what;
     std::deque<std::string> chunks; // after the menu key "a"
@@ -175,9 +199,16 @@ TEST_F(Modes, KeysTypedAheadOfALineAreEditedAsTypedIntoIt)
         {"erase, Enter as CR", {"a25\x7f" "1\r"}, 21, "a25\b \b1\r\n", ""},
         {"Enter as LF", {"a+12\n"}, 12, "a+12\r\n", ""},
         {"kill", {"a99\x15" "7\r"}, 7, "a99\b \b\b \b7\r\n", ""},
-        {"the terminal's own erase key", {"a25\b1\x7f\r"}, 21, "a25\b \b1\r\n", "", '\b'},
+        {"the terminal's own erase key; DEL is text then, as in its line mode", {"a25\b1\x7f\r"}, 21,
+         "a25\b \b1^?\r\n", "", '\b'},
         {"the rest typed after the burst", {"a2", "5\x7f" "3\r"}, 23, "a25\b \b3\r\n", ""},
         {"bytes after the line", {"a4\rq7\r"}, 4, "a4\r\n", "q7\r"},
+        {"the word erase", {"a12\x17" "5\r"}, 5, "a12\b \b\b \b5\r\n", ""},
+        {"literal next and Ctrl-C, a character", {"a1\x16\x03" "2\r"}, 1, "a1^\b^C2\r\n", ""},
+        {"a cursor key, text", {"a1\x1b[A2\r"}, 1, "a1^[[A2\r\n", ""},
+        {"a colour report, dropped", {"a1\x1b]11;rgb:0000/0000/0000\x07" "2\r"}, 12, "a12\r\n", ""},
+        {"a mouse report, dropped", {"a1\x1b[M #!2\r"}, 12, "a12\r\n", ""},
+        {"the flow control keys, dropped", {"a1\x13" "2\x11\r"}, 12, "a12\r\n", ""},
     };
     for (const TypedAheadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +217,7 @@ TEST_F(Modes, KeysTypedAheadOfALineAreEditedAsTypedIntoIt)
         system.settings = started_with();
         system.settings.c_cc[VKILL] = 0x15;
         system.settings.c_cc[VERASE] = c.erase;
+        with_line_mode_keys(system.settings);
         system.chunks = c.chunks;
         fake::Installed installed(system);
         EXPECT_EQ(console::getche(), 'a');
@@ -222,6 +254,52 @@ TEST_F(Modes, TheInterruptKeyTypedAheadEndsTheProgramAsTheTerminalsOwnWould)
     EXPECT_EQ(system_.default_actions[0].sig, SIGINT); // the shell's status 130
     EXPECT_TRUE(same(system_.default_actions[0].settings, started_with()));
     EXPECT_EQ(system_.written[0], "a12^C9\r\n"); // the fake goes on after its death
+}
+
+// The quit and suspend keys signal the whole group, as the terminal's own
+// would; the line begun is gone, as the line mode drops it, and the keys
+// after the signal make the line when the program goes on (after a stop).
+TEST_F(Modes, TheQuitAndSuspendKeysTypedAheadSignalAsTheTerminalsOwnWould)
+{
+    for (const auto& [key, sig] : {std::pair{'\x1c', SIGQUIT}, std::pair{'\x1a', SIGTSTP}}) {
+        SCOPED_TRACE(strsignal(sig));
+        fake::System system;
+        system.terminal[0] = system.terminal[1] = true;
+        system.settings = started_with();
+        with_line_mode_keys(system.settings);
+        system.chunks = {std::string("a12") + key + "5\r"};
+        fake::Installed installed(system);
+        console::getche();
+        EXPECT_EQ(read_number<std::int32_t>(), 5);
+        ASSERT_EQ(system.group_signals.size(), 1u);
+        EXPECT_EQ(system.group_signals[0], std::make_pair(pid_t{0}, sig));
+        EXPECT_EQ(system.written[0], std::string("a12^") + static_cast<char>(key ^ 0x40) + "5\r\n");
+        pcdialoge::terminal::restore();
+    }
+}
+
+// Without ISIG the signal keys, and without IEXTEN the word erase and
+// literal next, are text, as they are to the terminal's line mode then.
+TEST_F(Modes, KeysTheTerminalHasSwitchedOffAreText)
+{
+    with_line_mode_keys(system_.settings);
+    system_.settings.c_lflag &= ~static_cast<tcflag_t>(ISIG | IEXTEN);
+    system_.chunks = {"a1\x03\x17\x16\r"};
+    console::getche();
+    EXPECT_EQ(read_number<std::int32_t>(), 1);
+    EXPECT_TRUE(system_.group_signals.empty());
+    EXPECT_EQ(system_.written[0], "a1^C^W^V\r\n");
+}
+
+// A report typed ahead whose bytes come slowly, but each within the second
+// that a report waits for its next byte, is still dropped whole.
+TEST_F(Modes, AReportInALineTypedAheadIsDroppedWholeHoweverSlowlyItComes)
+{
+    system_.chunks = {"a1\x1b]11;rgb:0000", "/0000/0000\x07", "2\r"};
+    system_.gap_ms = pcdialoge::report_timeout_ms / 2;
+    console::getche();
+    EXPECT_EQ(read_number<std::int32_t>(), 12);
+    EXPECT_EQ(system_.written[0], "a12\r\n");
 }
 
 // ---- the program's own signal handlers --------------------------------------------

@@ -1,14 +1,14 @@
 // The page's modules joined up, where only a browser shows it: the list
 // page's descriptions from programs.txt, the key bar's second row opened by
-// a tap, a tablet's keyboard typing into the page's own field, and the end
-// of a composition there. (What each module does on its own is tested
-// without a browser, in unit/.)
+// a tap, a tablet's keyboard in the page's own field (its keys, the end of
+// a composition, the way out), and a program that fails to load. (What
+// each module does on its own is tested without a browser, in unit/.)
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { PROMPT, RETRY, sharedForTheFile, url_of, open, history, text, waitFor, status, done } = require('./browser.cjs');
+const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, history, text, waitFor, status, done } = require('./browser.cjs');
 
 const shared = sharedForTheFile();
 
@@ -96,4 +96,26 @@ test('the end of a composition in the page\'s own field types what it changed, a
   const positions = (await history(page)).split('\n').filter(row => row.startsWith('Ihre Position'));
   assert.equal(positions.at(-1), 'Ihre Position ist 10, 7');
   await done(page);
+});
+
+test('F6 in the page\'s own field leaves the terminal, for the key bar\'s first key', async () => {
+  const page = await onTouch('compass');
+  await waitFor(page, PROMPT);
+  await page.focus('#touch-input');
+  await page.keyboard.press('F6');
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.className, document.activeElement.textContent]),
+                   ['key', 'Enter']);
+  await done(page);
+});
+
+test('a program file that fails to load leaves no word that it loads', async () => {
+  const broken = await serve({}, ['compass.js']);
+  try {
+    const page = await open(shared.browser, 'compass', broken);
+    await page.waitForSelector('#terminal .error');
+    assert.equal(await page.$$eval('.loading', found => found.length), 0);
+    await page.close(); // it reported the file not found
+  } finally {
+    broken.close();
+  }
 });

@@ -90,9 +90,13 @@ async function drive(page, keys) {
   }
 }
 
+// The library built for Linux and installed, once for the file's tests.
+let nativePrefix;
+const native = () => (nativePrefix ??= installNative(scratch));
+
 describe('on Linux, at a pseudo-terminal, the same programs', () => {
   let prefix;
-  before(() => { prefix = installNative(scratch); });
+  before(() => { prefix = native(); });
   for (const own of [EINMALEINS, TASTENZEILE]) {
     test(own.target + ' shows what its page is to show', () => {
       const program = buildNative(prefix, own.source, path.join(scratch, 'native-' + own.target), own.target);
@@ -147,6 +151,54 @@ describe('the ends of a typed line', () => {
       await page.click('#again');
       assert.equal(await page.$eval('#status', e => e.textContent), '');
       await waitFor(page, keys[0][0]);
+      await done(page);
+    });
+  }
+});
+
+// Programs that end as learners' programs do, each case on the page and at a
+// Linux terminal, which the page must match byte for byte and in its status
+// (a signal's as a shell reports it).
+describe('the ends of one\'s own programs, on the page as at a Linux terminal', () => {
+  const HOW = 'Wie enden (a, e, s, d, x, r)?';
+  const CASES = [
+    // Emscripten's abort tells the browser's console too, as it always did.
+    ['abort() ends with 134, after all written since the last read', 'enden', [[HOW, 'a']], 134, ['Aborted()']],
+    ['an exception that nothing catches ends with 134', 'enden', [[HOW, 'e']], 134],
+    ['an access far out of bounds ends with 139', 'enden', [[HOW, 's']], 139],
+    ['a division by a typed 0 ends with 136', 'enden', [[HOW, 'd'], ['Dividend:', '7\r'], ['Divisor:', '0\r']], 136],
+    ['exit(300) after a key runs the atexit handler, then the destructor, and ends with 44', 'enden', [[HOW, 'x']], 44],
+    ['a return of -1 ends with 255', 'enden', [[HOW, 'r']], 255],
+    ['a read in a static constructor, before main', 'vorher', [['Ihr Name:', 'Ada\r'], ['Eine Taste:', 'k']], 3],
+    ['exit in a static constructor, after a read there', 'vorher', [['Ihr Name:', '\r']], 4],
+    ['printf, std::cout and std::cerr go to the terminal, in order and buffered as there', 'gemischt',
+     [['Eine Taste:', 'x']], 0],
+  ];
+  const source = path.join(__dirname, 'own_ends');
+  let pagesDir;
+  let nativeDir;
+  before(() => {
+    pagesDir = path.dirname(buildPage(kit, source, path.join(scratch, 'build-ends'), 'enden'));
+    nativeDir = path.dirname(buildNative(native(), source, path.join(scratch, 'native-ends'), 'enden'));
+  });
+
+  for (const [what, target, steps, code, logged = []] of CASES) {
+    test(what, async () => {
+      const linux = atPty(path.join(nativeDir, target), steps);
+      assert.equal(linux.status < 0 ? 128 - linux.status : linux.status, code, 'at Linux');
+      // The terminal's output processing puts a CR before the LF of each CR LF
+      // written; the C++ run time of Linux names the exception, the page's has
+      // no such message.
+      const shown = linux.written.replaceAll('\r\r\n', '\r\n').replace(/terminate called after[^]*/, '');
+      const page = await open('file://' + path.join(pagesDir, target + '-page', 'index.html'));
+      await drive(page, steps);
+      assert.equal(await status(page), String(code));
+      assert.equal(await written(page), shown);
+      const screen = shown.split('\r\n').map(row => row.trimEnd());
+      assert.deepEqual((await rows(page)).slice(0, screen.length), screen);
+      assert.equal(await page.$eval('#ended', p => p.textContent), `Programm beendet, Status ${code}.`);
+      await page.waitForFunction(() => document.activeElement.id === 'again' && !document.activeElement.disabled);
+      assert.deepEqual(page.errors.splice(0), logged);
       await done(page);
     });
   }

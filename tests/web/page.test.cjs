@@ -4,8 +4,8 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, rows, text, waitFor, status, answeredLimit, done } =
-  require('./browser.cjs');
+const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, rows, history, text, waitFor, status, answeredLimit,
+        done } = require('./browser.cjs');
 
 const DIVIDEND = 'Geben Sie den Dividend ein:';
 // The policy the README gives for a host.
@@ -23,8 +23,9 @@ const focused = page => page.evaluate(() => document.activeElement.id || documen
 const onTerminal = page => page.evaluate(() => document.activeElement === document.querySelector('.xterm-helper-textarea'));
 const clipboard = (page, value) => page.evaluate(value => (value === undefined ? navigator.clipboard.readText()
                                                                           : navigator.clipboard.writeText(value)), value);
-// The rows of the screen that hold the prompt of the walks.
-const prompts = async page => (await rows(page)).filter(row => row.startsWith(PROMPT)).length;
+// The lines that hold the prompt of the walks, counted in the terminal's
+// buffer, where waitFor looks: the rows on the screen are drawn a frame later.
+const prompts = async page => (await history(page)).split('\n').filter(row => row.startsWith(PROMPT)).length;
 
 describe('copy', () => {
   const cases = [
@@ -123,7 +124,7 @@ describe('the way out', () => {
         assert.ok(await onTerminal(page));
       await page.focus('.xterm-helper-textarea');
       await page.keyboard.type('n');
-      await waitFor(page, 'Ihre Position ist 10, 9');
+      await waitFor(page, 'Ihre Position ist 10, 9\n' + PROMPT); // the answer and the prompt after it
       assert.equal(await prompts(page), 2);
       await done(page);
     });
@@ -194,7 +195,7 @@ describe('phones and tablets', () => {
       assert.ok(seen.left >= 0 && seen.right <= seen.innerWidth, JSON.stringify(seen));
       assert.ok(seen.wide <= seen.innerWidth, JSON.stringify(seen));
       assert.ok(seen.height <= seen.innerHeight, JSON.stringify(seen));
-      assert.ok((await rows(page))[2].startsWith(PROMPT));
+      assert.ok((await history(page)).split('\n')[2].startsWith(PROMPT)); // the buffer waitFor saw, not rows drawn later
       await done(page);
     });
   }
@@ -301,7 +302,7 @@ describe('Android soft keyboard input', () => {
           }
         }
       }, steps);
-      await waitFor(page, shown);
+      await waitFor(page, program === 'compass' ? shown + '\n' + PROMPT : shown); // the prompt after the last answer too
       if (program === 'compass')
         assert.equal(await prompts(page), 5);
       else

@@ -13,29 +13,32 @@ from own_program import SOURCE, build_with_cmake, expected, transcript
 BUILD = os.environ["BUILD_DIR"]
 PROGRAMS_ZIP = "pcdialoge-1.0.0-windows-x64.zip"
 LIBRARY_ZIP = "pcdialoge-dev-1.0.0-windows-x64-mingw.zip"
-TOP = "pcdialoge-1.0.0-windows-x64"  # the folder both unpack into
 
 
 class Zip(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.out = tempfile.TemporaryDirectory()
-        subprocess.run(["cpack", "-G", "ZIP", "-B", cls.out.name, "--config", os.path.join(BUILD, "CPackConfig.cmake")],
-                       check=True, capture_output=True)
+        # The programs' zip, then the library's, as the workflow makes them.
+        for options in ([], ["-D", "PCDIALOGE_KIT=ON"]):
+            subprocess.run(["cpack", "-G", "ZIP", *options, "-B", cls.out.name,
+                            "--config", os.path.join(BUILD, "CPackConfig.cmake")], check=True, capture_output=True)
 
     @classmethod
     def tearDownClass(cls):
         cls.out.cleanup()
 
     def unpacked(self, name):
-        """The one folder at the top of a .zip, unpacked."""
+        """The one folder at the top of a .zip, named like it, unpacked: the two
+        zips unpacked side by side stay apart."""
         made = sorted(os.path.basename(p) for p in glob.glob(os.path.join(self.out.name, "*.zip")))
         self.assertEqual(made, sorted([LIBRARY_ZIP, PROGRAMS_ZIP]))
         root = os.path.join(self.out.name, "unpacked", name[:-len(".zip")])
         with zipfile.ZipFile(os.path.join(self.out.name, name)) as archive:
             archive.extractall(root)
-        self.assertEqual(os.listdir(root), [TOP])
-        return os.path.join(root, TOP)
+        top = name[:-len(".zip")]
+        self.assertEqual(os.listdir(root), [top])
+        return os.path.join(root, top)
 
     def test_the_library_zip_builds_a_program_of_ones_own_with_mingw(self):
         top = self.unpacked(LIBRARY_ZIP)
@@ -55,7 +58,7 @@ class Zip(unittest.TestCase):
         build = build_with_cmake(os.path.join(self.out.name, "own"), [
             "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(SOURCE, "cmake", "mingw-w64-x86_64.cmake"),
             "-Dpcdialoge_DIR=" + os.path.join(top, "lib", "cmake", "pcdialoge")])
-        self.assertEqual(transcript(RUNNER + [os.path.join(build, "einmaleins.exe")]), (expected(), 0))
+        self.assertEqual(transcript([os.path.join(build, "einmaleins.exe")]), (expected(), 0))
 
     def test_the_zip_holds_the_programs_and_their_manual_and_runs(self):
         top = self.unpacked(PROGRAMS_ZIP)
