@@ -19,6 +19,17 @@ void end_for_want_of_input()
     std::exit(1);
 }
 
+void settle_abrupt_end()
+{
+    output_stream.write_out_at_signal();
+    input_stream.hand_back_at_signal();
+}
+
+void take_up_after_handler()
+{
+    input_stream.take_back();
+}
+
 // The layer's one end, in the order the end needs: what cout holds goes out
 // (and whatever is written later, at once), what remains of a key begun is
 // read and dropped while key mode is still on, the rest of a file is handed
