@@ -53,9 +53,14 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   fitToWindow(terminal, screen);
   typeUnkeyedText(terminal, textarea, keyboard);
   if (field) {
+    // The page's field has the focus, not the terminal: its cursor is drawn
+    // whole, to show where the next character goes. xterm.js draws a cursor
+    // only once the terminal has had the focus: it has it for a moment.
+    terminal.options.cursorInactiveStyle = 'block';
     textarea.setAttribute('inputmode', 'none');
     screen.append(field);
     screen.addEventListener('click', () => field.focus());
+    terminal.focus();
     field.focus();
   } else {
     terminal.focus();

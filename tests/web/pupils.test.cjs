@@ -75,6 +75,17 @@ describe('a screen reader hears', () => {
     await done(page);
   });
 
+  test('on a phone the cursor shows where the next character goes, though the page\'s field has the focus', async () => {
+    const page = await onPhone('limit');
+    await waitFor(page, 'ein:');
+    await page.waitForSelector('.xterm-rows .xterm-cursor');
+    const cursor = await page.$eval('.xterm-rows .xterm-cursor', c => [c.className.includes('xterm-cursor-block'),
+                                                                       getComputedStyle(c).backgroundColor]);
+    assert.deepEqual(cursor, [true, 'rgb(170, 170, 170)']);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'touch-input');
+    await done(page);
+  });
+
   test('on a phone the rows can be explored by touch: the page\'s field lies over none of them', async () => {
     const page = await onPhone('compass');
     await waitFor(page, PROMPT);
