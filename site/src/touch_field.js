@@ -23,6 +23,15 @@ export function typedByChange(held, now) {
   return '\x7f'.repeat(erased) + now.slice(same).replace(/\n/g, '\r');
 }
 
+/**
+ * What a pasted text types: its characters, each line end as Enter.
+ * @param {string} text
+ * @returns {string}
+ */
+export function pastedKeys(text) {
+  return text.replace(/\r?\n/g, '\r');
+}
+
 // The field's text as the page last saw it, and whether a composition is under way.
 export class FieldText {
   constructor() {
@@ -125,5 +134,11 @@ export function touchField(send, numbers = false) {
   });
   field.addEventListener('input', changed);
   field.addEventListener('keydown', event => fieldKey(event, send));
+  // A one-line field would join pasted lines into one: the text is typed as
+  // the terminal types a paste, each line ending in Enter.
+  field.addEventListener('paste', event => {
+    event.preventDefault();
+    send(pastedKeys(event.clipboardData?.getData('text/plain') ?? ''));
+  });
   return { field, reset };
 }

@@ -234,6 +234,21 @@ describe('touch laptops and number prompts', () => {
   });
 });
 
+test('on a phone, text pasted into the page\'s field keeps its lines', async () => {
+  const page = await onPhone('quotient');
+  await waitFor(page, 'Dividend ein:');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '17\n5\nn\n');
+    const field = document.getElementById('touch-input');
+    field.focus();
+    field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  assert.equal(await status(page), '0');
+  assert.ok((await history(page)).includes('Der Quotient ist 3 , Der Rest ist 2'));
+  await done(page);
+});
+
 describe('the list page and the words', () => {
   test('treasure\'s description gives nothing away, on the list or beside the program', async () => {
     const list = await open(shared.browser, null);

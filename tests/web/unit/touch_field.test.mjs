@@ -3,7 +3,7 @@
 // and in order, whatever composing the keyboard does on the way.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { FieldText, KEEP, touchFirst, typedByChange } from '../../../site/src/touch_field.js';
+import { FieldText, KEEP, pastedKeys, touchFirst, typedByChange } from '../../../site/src/touch_field.js';
 
 describe('a change of the field', () => {
   const cases = [
@@ -67,4 +67,8 @@ describe('touch first, by the pointers there are', () => {
       assert.equal(touchFirst(query => media[query]), field);
     });
   }
+});
+
+test('pasted into the field: lines stay lines, each ending in Enter', () => {
+  assert.equal(pastedKeys('17\n5\r\nn\n'), '17\r5\rn\r');
 });
