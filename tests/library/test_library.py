@@ -48,6 +48,17 @@ class InstalledLibrary(LibraryInScratch, unittest.TestCase):
         for needless in (".gnu.lto_", ".comment"):
             self.assertNotIn(needless, sections)
 
+    def test_a_shared_library_of_ones_own_takes_the_library_in(self):
+        cxx, flags, link = compiler()
+        source = self.scratch_folder("greeting.cpp")
+        os.makedirs(os.path.dirname(source), exist_ok=True)
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('#include "console/console.h"\n\nvoid greet() { console::cout << "Hallo\\n"; }\n')
+        shared = self.scratch_folder("libgreeting.so")
+        run([cxx, "-std=c++20", "-shared", "-fPIC"] + flags + ["-I", os.path.join(self.prefix, "include", "pcdialoge"),
+             source, installed_library(self.prefix)] + link + ["-o", shared])
+        self.assertIn("greet", run(["nm", "-D", "-C", "--defined-only", shared]).stdout.decode())
+
     def test_each_installed_header_compiles_alone_without_a_warning(self):
         cxx, flags, _ = compiler()
         include = os.path.join(self.prefix, "include", "pcdialoge")

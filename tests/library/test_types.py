@@ -50,6 +50,18 @@ COMPILES = {
         getline(cin, name);
         cout << "Hallo " << name << "!\n";
     ''', b"Eva\n", "Hallo Eva!\n"),
+    # endl and flush, console's and std's, and a plain endl with both namespaces in use.
+    "manipulators": (r'''
+        cout << "eins" << endl << "zwei" << std::endl << "drei" << flush << std::flush << '!' << std::ends << '\n';
+        using namespace std;
+        cout << "vier" << endl << "fuenf" << flush << '\n';
+    ''', b"", "eins\nzwei\ndrei!\0\nvier\nfuenf\n"),
+    # What endl and flush write out is out: _Exit writes out nothing more.
+    "written_out": (r'''
+        cout << "eins" << endl << "zwei" << std::flush;
+        cout << "drei";
+        std::_Exit(0);
+    ''', b"", "eins\nzwei"),
     "name": (r'''
         cout << "Wie heissen Sie? ";
         std::string name;
@@ -78,6 +90,7 @@ COMPILES = {
 # (declarations, the statement, what the compiler must say)
 REFUSED_OUTPUT = "console::cout writes texts"
 REFUSED_INPUT = "console::cin reads"
+REFUSED_MANIPULATOR = "console::cout takes the manipulators endl and flush only"
 REFUSED = [
     ("", "cout << 1u;", REFUSED_OUTPUT),
     ("", "cout << 1L;", REFUSED_OUTPUT),
@@ -90,6 +103,11 @@ REFUSED = [
     ("", "cout << nullptr;", REFUSED_OUTPUT),
     ("int i = 0;", "cout << &i;", REFUSED_OUTPUT),
     ("", "cout << u8\"x\";", REFUSED_OUTPUT),
+    ("", "cout << std::hex << 10;", REFUSED_MANIPULATOR),
+    ("", "cout << std::boolalpha;", REFUSED_MANIPULATOR),
+    ("", "cout << std::setw(3) << 10;", REFUSED_MANIPULATOR),
+    ("", "cout << \"x\" << std::setfill('0');", REFUSED_MANIPULATOR),
+    ("using namespace std;", "cout << hex;", REFUSED_MANIPULATOR),
     ("unsigned u;", "cin >> u;", REFUSED_INPUT),
     ("long l;", "cin >> l;", REFUSED_INPUT),
     ("double d;", "cin >> d;", REFUSED_INPUT),
@@ -138,7 +156,8 @@ class Types(LibraryInScratch, unittest.TestCase):
             index = REFUSED.index(case)
             source = os.path.join(self.scratch.name, "refused%d.cpp" % index)
             with open(source, "w", encoding="utf-8") as f:
-                f.write('#include "console/console.h"\n\nusing namespace console;\n\nint main()\n{\n    %s\n    %s\n}\n'
+                f.write('#include "console/console.h"\n\n#include <iomanip>\n\nusing namespace console;\n\n'
+                        'int main()\n{\n    %s\n    %s\n}\n'
                         % (declarations, statement))
             return subprocess.run(self.cxx + ["-std=c++20", "-fsyntax-only", "-I", self.include, source],
                                   capture_output=True, check=False)
@@ -151,6 +170,9 @@ class Types(LibraryInScratch, unittest.TestCase):
                 self.assertNotEqual(done.returncode, 0, "compiled: %s %s" % (declarations, statement))
                 self.assertIn(message, said)
                 self.assertNotIn("ambiguous", said)
+                # One message: a manipulator is not told it is a value, nor a value that it is a manipulator.
+                for other in {REFUSED_OUTPUT, REFUSED_MANIPULATOR} - {message}:
+                    self.assertNotIn(other, said)
 
     def test_a_line_typed_at_a_terminal_is_read_with_the_terminals_own_editing(self):
         # The erase key takes back the x.

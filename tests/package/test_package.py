@@ -217,7 +217,10 @@ class Packages(unittest.TestCase):
             with self.subTest(program=name):
                 dynamic = subprocess.run(["readelf", "--dynamic", os.path.join(root, "usr", "bin", name)],
                                          capture_output=True, check=True).stdout.decode()
-                self.assertEqual(re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic), ["libc.so.6"])
+                # On some machines (aarch64) the stack protector's guard is the
+                # dynamic loader's, which is libc6's too.
+                needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
+                self.assertEqual([library for library in needed if not library.startswith("ld-linux")], ["libc.so.6"])
 
     def test_lintian_finds_no_error_and_no_warning(self):
         for deb in self.make("DEB"):
@@ -228,13 +231,16 @@ class Packages(unittest.TestCase):
                 self.assertEqual(tags, [])
                 self.assertEqual(checked.returncode, 0, checked.stdout.decode() + checked.stderr.decode())
 
-    def test_lintian_has_not_even_a_hint_for_the_library(self):
-        # Such as a static library's link-time bytecode, or compiler stamps
-        # that would go into every program linked with it.
-        deb = [p for p in self.make("DEB") if os.path.basename(p).startswith("pcdialoge-dev_")][0]
-        checked = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", deb], capture_output=True, check=False)
-        self.assertEqual(checked.stdout.decode().splitlines(), [])
-        self.assertEqual(checked.returncode, 0, checked.stderr.decode())
+    def test_lintian_has_not_even_a_hint_for_either_package(self):
+        # Such as a static library's link-time bytecode, compiler stamps that
+        # would go into every program linked with it, or programs built
+        # without Debian's hardening.
+        for deb in self.make("DEB"):
+            with self.subTest(deb=os.path.basename(deb)):
+                checked = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", deb], capture_output=True,
+                                         check=False)
+                self.assertEqual(checked.stdout.decode().splitlines(), [])
+                self.assertEqual(checked.returncode, 0, checked.stderr.decode())
 
     def test_the_tarball_unpacks_and_runs(self):
         made = self.make("TGZ")

@@ -13,6 +13,7 @@ import dialogue
 from dialogue import RUNNER
 from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
+from tabs_screen import BACK_TO_THE_START, tabs_screen
 from session import Session
 
 SHAPES = os.environ.get("SHAPES_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "release",
@@ -197,6 +198,9 @@ class OnTheScreen(unittest.TestCase):
                 screen.type("x")
                 screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
                 self.assertEqual(screen.lines()[:5], ["Wahl: a", line, read, "Taste: x", "Taste 120"])
+
+    def test_after_a_prompt_with_a_tab_the_echo_of_backspace_goes_back_to_the_lines_start(self):
+        self.assertEqual(tabs_screen(self, shape_line("tabs")), BACK_TO_THE_START)
 
     def test_ctrl_space_is_the_key_0_shown_as_a_blank(self):
         screen = Screen("compass")
