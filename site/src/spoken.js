@@ -11,6 +11,12 @@ import { element } from './dom.js';
 const KEPT = 8;
 
 /**
+ * The most of one output that is said, its end: more than a screen reader
+ * reads out, and a paste of thousands of lines must not cost its time.
+ */
+const SAID_AT_MOST = 4000;
+
+/**
  * The words of terminal output: escape sequences and control characters
  * out, a Backspace's "\b \b" taking back the character before it, line
  * ends as line breaks, blank lines and trailing spaces dropped.
@@ -43,11 +49,13 @@ export class Spoken {
    */
   heard(bytes) {
     this.pending += this.decoder.decode(bytes, { stream: true });
+    if (this.pending.length > 2 * SAID_AT_MOST)
+      this.pending = this.pending.slice(-SAID_AT_MOST);
   }
 
   /** Announces what was heard since the last say, if it has any words. */
   say() {
-    const text = spokenText(this.pending);
+    const text = spokenText(this.pending.slice(-SAID_AT_MOST));
     this.pending = '';
     if (text !== '')
       this.announce(text);

@@ -57,3 +57,14 @@ describe('the announcements of a run', () => {
     assert.deepEqual(said, ['grösser']);
   });
 });
+
+test('of a long output only its end is said, a screen\'s worth and more', () => {
+  const said = [];
+  const spoken = new Spoken(text => said.push(text));
+  for (let turn = 1; turn <= 10000; ++turn)
+    spoken.heard(bytes('Der Quotient ist ' + turn + ' , Der Rest ist 0\r\n'));
+  spoken.say();
+  assert.equal(said.length, 1);
+  assert.ok(said[0].length <= 4000 && said[0].length > 25 * 30, String(said[0].length));
+  assert.ok(said[0].endsWith('Der Quotient ist 10000 , Der Rest ist 0'));
+});
