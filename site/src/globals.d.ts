@@ -10,4 +10,6 @@ interface Window {
 declare module 'pcdialoge-programs' {
   /** Each program's name and description, in the order of programs.txt. */
   export const PROGRAMS: readonly (readonly [name: string, description: string])[];
+  /** The programs that read a typed line (their prompts ask for numbers). */
+  export const LINE_PROGRAMS: readonly string[];
 }

@@ -2,7 +2,7 @@
 // The key bar under the terminal on phones and tablets: the keys a soft
 // keyboard lacks, and behind a toggle the function keys, Ctrl-C and Ctrl-D.
 import { element } from './dom.js';
-import { BAR_KEYS, MORE_KEYS } from './key_bytes.js';
+import { BAR_KEYS, MORE_KEYS, NUMBER_BAR_KEYS } from './key_bytes.js';
 
 /** @typedef {import('./key_bytes.js').BarKey} BarKey */
 
@@ -32,9 +32,10 @@ function barButton(label, pressed) {
 /**
  * The key bar; each key sends its bytes.
  * @param {(text: string) => void} send
+ * @param {boolean} [numbers] whether the program asks for numbers (the minus sign, j and n for the walks' keys)
  * @returns {HTMLDivElement}
  */
-export function keyBar(send) {
+export function keyBar(send, numbers = false) {
   const key = (/** @type {BarKey} */ [label, bytes, name]) => {
     const made = barButton(label, () => send(bytes));
     if (name)
@@ -44,5 +45,6 @@ export function keyBar(send) {
   const more = element('div', { className: 'more', hidden: true }, ...MORE_KEYS.map(key));
   const toggle = barButton('F1–F10 …', () => toggleRow(more, toggle));
   toggle.ariaExpanded = 'false';
-  return element('div', { id: 'keybar', role: 'group', ariaLabel: 'Tasten' }, ...BAR_KEYS.map(key), toggle, more);
+  return element('div', { id: 'keybar', role: 'group', ariaLabel: 'Tasten' }, ...(numbers ? NUMBER_BAR_KEYS : BAR_KEYS).map(key),
+                 toggle, more);
 }

@@ -20,13 +20,21 @@ export const BAR_KEYS = [
 ];
 
 /**
+ * The key bar of a program that asks for numbers: the walks' keys give way
+ * to the minus sign (which a numeric soft keyboard may lack) and j and n,
+ * the answers to "Noch einmal? (j/n)".
+ * @type {readonly BarKey[]}
+ */
+export const NUMBER_BAR_KEYS = [...BAR_KEYS.slice(0, 7), ['−', '-', 'Minus'], ['j', 'j'], ['n', 'n']];
+
+/**
  * The key bar's second row, behind its toggle: the function keys, Ctrl-C and Ctrl-D.
  * @type {readonly BarKey[]}
  */
 export const MORE_KEYS = [
   ['F1', '\x1bOP'], ['F2', '\x1bOQ'], ['F3', '\x1bOR'], ['F4', '\x1bOS'], ['F5', '\x1b[15~'], ['F6', '\x1b[17~'],
   ['F7', '\x1b[18~'], ['F8', '\x1b[19~'], ['F9', '\x1b[20~'], ['F10', '\x1b[21~'],
-  ['Strg-C', '\x03'], ['Strg-D', '\x04'],
+  ['Strg+C', '\x03'], ['Strg+D', '\x04'],
 ];
 
 /** The keys of a tablet's keyboard that the page's own field types, by their `key`. */

@@ -18,6 +18,22 @@ export function listEntries(programs) {
 }
 
 /**
+ * The program that `?program=` asks for, among `names`: the one of that name
+ * in whatever case (`known`), or the name that is not there (`unknown`); an
+ * empty or missing name asks for the list, with no word on it.
+ * @param {string | null} asked
+ * @param {readonly string[]} names
+ * @returns {{ known: string | null, unknown: string | null }}
+ */
+export function chosenProgram(asked, names) {
+  const name = (asked ?? '').trim();
+  if (name === '')
+    return { known: null, unknown: null };
+  const known = names.find(one => one === name.toLowerCase()) ?? null;
+  return { known, unknown: known ? null : name };
+}
+
+/**
  * The list of `programs` on `page`, and a word on `unknown` (the name asked for, or null).
  * @param {HTMLElement} page
  * @param {Programs} programs
@@ -32,10 +48,13 @@ export function showList(page, programs, unknown) {
   const list = element('dl', { className: 'programs' });
   for (const entry of listEntries(programs)) {
     // The program's screen, pictured by the build.
-    const picture = element('img', { src: entry.picture, alt: '', width: 244, height: 154, loading: 'lazy' });
-    picture.addEventListener('error', () => picture.remove());
+    // The program's screen, pictured by the build at its own aspect, and a
+    // way to the program for a tap or a click (the name is the one for the keyboard).
+    const picture = element('img', { src: entry.picture, alt: '', width: 244, height: 179 });
+    const pictured = element('a', { href: entry.href, tabIndex: -1, ariaHidden: 'true' }, picture);
+    picture.addEventListener('error', () => pictured.remove());
     list.append(element('dt', {}, element('a', { href: entry.href }, entry.name)),
-                element('dd', {}, picture, element('span', {}, entry.description)));
+                element('dd', {}, pictured, element('span', {}, entry.description)));
   }
   page.append(list,
               element('p', {}, element('a', { href: 'einmaleins-page/index.html' }, 'Ihr eigenes Programm: ein Beispiel')));

@@ -9,15 +9,15 @@
 // A page made for one program of one's own names it, its title and its
 // manual page (if any) on the page element, and runs it alone.
 import { PROGRAMS } from 'pcdialoge-programs';
-import { showList } from './list_page.js';
+import { chosenProgram, showList } from './list_page.js';
 import { showProgram } from './program_page.js';
 
 const page = /** @type {HTMLElement} */ (document.getElementById('page'));
-const chosen = new URLSearchParams(location.search).get('program');
 const { program, title, manual } = page.dataset;
+const chosen = chosenProgram(new URLSearchParams(location.search).get('program'), PROGRAMS.map(([name]) => name));
 if (program)
   showProgram(page, program, { title: title ?? '', manual });
-else if (chosen !== null && PROGRAMS.some(([name]) => name === chosen))
-  showProgram(page, chosen);
+else if (chosen.known)
+  showProgram(page, chosen.known);
 else
-  showList(page, PROGRAMS, chosen);
+  showList(page, PROGRAMS, chosen.unknown);

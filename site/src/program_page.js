@@ -4,15 +4,18 @@
 // The program's terminal, the controls of its runs, and the help beside it.
 import { Keyboard } from './byte_source.js';
 import { element, load } from './dom.js';
-import { help } from './help.js';
+import { help, kbd } from './help.js';
 import { keyBar } from './key_bar.js';
 import { LEAVE_KEY } from './key_bytes.js';
 import { leave, watchLeaving } from './leaving.js';
 import { instance } from './run.js';
+import { printTranscript } from './printed.js';
 import { Runs } from './runs.js';
+import { Spoken, spokenRegion } from './spoken.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
-import { touchField } from './touch_field.js';
+import { touchField, touchFirst } from './touch_field.js';
+import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./help.js').OwnProgram} OwnProgram */
@@ -21,6 +24,7 @@ import { touchField } from './touch_field.js';
  * @typedef {object} View
  * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
  * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
+ * @property {Spoken} spoken what a screen reader is told of the output
  */
 /**
  * @typedef {object} ProgramPage
@@ -29,7 +33,6 @@ import { touchField } from './touch_field.js';
  * @property {(terminal: XTerminal) => void} showBeside
  */
 
-const isTouch = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
 
 /**
  * The page of the program `name` on `page`.
@@ -46,8 +49,10 @@ export function showProgram(page, name, own = null) {
   document.title = own ? own.title : name + ' – pcdialoge';
   const keyboard = new Keyboard();
   const send = (/** @type {string} */ text) => keyboard.send(text);
-  const touch = isTouch() ? touchField(send) : null;
-  const view = programView(page, name, own, touch ? keyBar(send) : null);
+  // A number is what the prompts of the programs that read a line ask for.
+  const numbers = !own && LINE_PROGRAMS.includes(name);
+  const touch = touchFirst(query => matchMedia(query).matches) ? touchField(send, numbers) : null;
+  const view = programView(page, name, own, touch ? keyBar(send, numbers) : null);
   /** @type {ProgramPage} */
   const shown = { name, own, view, keyboard, touch, showBeside: besideOnce(page, name, own, view.about) };
   whenLoaded(shown, script, terminalFiles);
@@ -64,6 +69,7 @@ export function showProgram(page, name, own = null) {
  * @returns {View}
  */
 function programView(page, name, own, bar) {
+  const { region, announce } = spokenRegion();
   const view = {
     status: element('span', { id: 'status' }),
     ended: element('p', { id: 'ended', role: 'status' }),
@@ -71,10 +77,13 @@ function programView(page, name, own, bar) {
     screen: element('div', { id: 'terminal' }),
     loading: element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …'),
     about: element('div', { id: 'about', lang: 'en' }),
+    spoken: new Spoken(announce),
   };
   page.append(element('h1', {}, own ? own.title : name),
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
-              view.loading, view.screen);
+              element('p', { id: 'way-out' }, kbd(LEAVE_KEY),
+                      ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.'),
+              view.loading, region, view.screen);
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
                 bar);
@@ -103,7 +112,8 @@ function besideOnce(page, name, own, about) {
       return;
     shown = true;
     terminal.write('', () => requestAnimationFrame(() => setTimeout(() => {
-      page.append(help(name, about, own));
+      const description = PROGRAMS.find(([known]) => known === name)?.[1] ?? '';
+      page.append(help(name, description, about, own));
       if (own)
         return;
       window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));
@@ -148,15 +158,37 @@ function opened(shown, terminal) {
 }
 
 /**
- * Where the terminal would be, the file that failed to load.
+ * Where the terminal would be, in words that say what to do: a file that
+ * did not load, a program file that is damaged (cut short, empty, a
+ * server's error page in its place, its WebAssembly corrupted), or a
+ * WebAssembly that a policy forbids. "Neu starten" then loads the page anew.
  * @param {ProgramPage} shown
  * @param {Error} failed
  */
 function loadFailed({ name, own, view }, failed) {
   view.loading.remove();
-  view.screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
-    'Das Programm „' + name + '“ konnte nicht geladen werden (' + failed.message + ' fehlt oder ist beschädigt). ',
-    own ? 'Laden Sie die Seite neu.' : 'Laden Sie die Seite neu, oder wählen Sie unter „Alle Programme“ ein anderes.'));
+  view.screen.replaceChildren(element('p', { className: 'error', role: 'alert' }, ...failedWords(name, own, failed)));
+  view.again.disabled = false;
+  view.again.addEventListener('click', () => location.reload());
+}
+
+/**
+ * @param {string} name
+ * @param {OwnProgram | null} own
+ * @param {Error} failed
+ * @returns {string[]}
+ */
+function failedWords(name, own, failed) {
+  const what = 'Das Programm „' + name + '“ konnte nicht geladen werden: ';
+  const again = own ? 'Drücken Sie „Neu starten“, um die Seite neu zu laden.'
+                    : 'Drücken Sie „Neu starten“, um die Seite neu zu laden, oder wählen Sie unter „Alle Programme“ ein anderes.';
+  if (/unsafe-eval|Content Security Policy/.test(failed.message))
+    return [what + 'Dieser Browser oder der Server der Seite verbietet hier WebAssembly, mit dem die Programme laufen. ',
+            'Wer die Seite betreibt, muss „wasm-unsafe-eval“ erlauben (siehe die README); danach lädt ',
+            '„Neu starten“ die Seite neu. Oder öffnen Sie die Seite in einem anderen Browser.'];
+  const file = /\.(js|css)$/.test(failed.message) ? failed.message : name + '.js';
+  return [what + 'die Datei „' + file + '“ fehlt oder ist beschädigt. ', again,
+          ' Hilft das nicht, holen Sie die Dateien der Seite neu vom Server oder aus dem Zip.'];
 }
 
 /**
@@ -180,10 +212,13 @@ function running(shown, terminal, first) {
     }
   });
   middleClickPastes(view.screen, terminal, focus);
+  printTranscript(terminal, view.screen);
   watchLeaving(alive, focus, view.again);
-  first.catch(runs.begin); // an instance that could not be made runs nothing
-  view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
-  runs.start(first);
+  // An instance that could not be made (a damaged file) runs nothing, and says so.
+  first.then(() => {
+    view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
+    runs.start(first);
+  }, failed => loadFailed(shown, failed));
 }
 
 /**

@@ -3,10 +3,13 @@
 // run: its byte source read, its output held in the sink and flushed before
 // it waits for a byte, and the echo of a key shown in the key's own task. A
 // run left behind by a new start reads nothing, writes nothing, and waits
-// for a byte that never comes.
+// for a byte that never comes. What the program writes is told to the
+// screen reader's `listener` too, and said when it waits; the echo of a key
+// is not (the screen reader says the key itself).
 
 /** @typedef {import('./byte_source.js').ByteSource} ByteSource */
 /** @typedef {import('./output_sink.js').OutputSink} OutputSink */
+/** @typedef {{ heard(bytes: Uint8Array): void, say(): void }} Listener what a screen reader is told of the output */
 
 /**
  * @typedef {object} PageCalls
@@ -18,25 +21,30 @@
 
 const NONE_TYPED = new Uint8Array(0);
 
+const DEAF = { heard: () => {}, say: () => {} };
+
 /**
  * The calls of a run that reads `source` and writes to `sink` while `current()`
  * holds; `waiting()` is told each time it waits for a byte, after the flush.
- * @param {{ source: ByteSource, sink: OutputSink, current: () => boolean, waiting: () => void }} run
+ * @param {{ source: ByteSource, sink: OutputSink, current: () => boolean, waiting: () => void, listener?: Listener }} run
  * @returns {PageCalls}
  */
-export function runCalls({ source, sink, current, waiting }) {
+export function runCalls({ source, sink, current, waiting, listener = DEAF }) {
   return {
     takeBytes: n => (current() ? source.take(n) : NONE_TYPED),
     readByte: timeout => {
       if (!current())
         return new Promise(() => {});
       sink.flush();
+      listener.say();
       waiting();
       return source.readByte(timeout);
     },
     write: bytes => {
-      if (current())
-        sink.write(bytes);
+      if (!current())
+        return;
+      sink.write(bytes);
+      listener.heard(bytes);
     },
     show: bytes => {
       if (!current())

@@ -11,13 +11,14 @@ import { endedText, statusText } from './status_text.js';
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
 /** @typedef {import('./run.js').Program} Program */
-/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement }} Controls */
+/** @typedef {import('./spoken.js').Spoken} Spoken */
+/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, spoken: Spoken }} Controls */
 
 export class Runs {
   /**
    * @param {XTerminal} terminal
    * @param {Keyboard} keyboard
-   * @param {Controls} controls where the end is told, and the new start
+   * @param {Controls} controls where the end is told, the new start, and what a screen reader says of the output
    * @param {() => void} waiting told whenever a run waits for a byte, and at its end
    * @param {() => void} begin told once the terminal has taken in what a run wrote before it first gave way
    */
@@ -27,6 +28,7 @@ export class Runs {
     this.controls = controls;
     this.waiting = waiting;
     this.begin = begin;
+    this.spoken = controls.spoken;
     this.sink = new OutputSink(terminal);
     this.number = 0;
     this.alive = false;
@@ -43,13 +45,17 @@ export class Runs {
     this.controls.status.textContent = '';
     this.controls.ended.textContent = '';
     this.terminal.options.disableStdin = false;
-    const calls = runCalls({ source: this.keyboard.source, sink: this.sink, current, waiting: this.waiting });
+    const calls = runCalls({ source: this.keyboard.source, sink: this.sink, current, waiting: this.waiting,
+                             listener: this.spoken });
     startRun(made, calls, code => this.finish(code, current), () => this.terminal.write('', this.begin));
   }
 
   /**
    * Once the terminal shows all that the program wrote: the cursor off, no
-   * more input, the status in words, and the focus on a new start.
+   * more input, the last output said and then the status in words. The
+   * focus stays where it is: a move would cut short what a screen reader
+   * says, and a key still held or pressed again (a second Enter) would press
+   * "Neu starten" and wipe the run's transcript.
    * @param {number} code
    * @param {() => boolean} current whether the run that ended is still the page's
    */
@@ -59,13 +65,13 @@ export class Runs {
     this.alive = false;
     this.waiting();
     this.sink.flush();
+    this.spoken.say();
     this.terminal.options.disableStdin = true;
     this.terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
       if (!current())
         return;
       this.controls.status.textContent = statusText(code);
       this.controls.ended.textContent = endedText(code);
-      this.controls.again.focus();
     }));
   }
 
@@ -78,6 +84,7 @@ export class Runs {
   restart(resetField, focus) {
     this.keyboard.renew();
     this.sink.drop();
+    this.spoken.forget();
     this.terminal.reset();
     resetField();
     focus();

@@ -17,5 +17,5 @@ export function statusText(code) {
  * @returns {string}
  */
 export function endedText(code) {
-  return 'Programm beendet, Status ' + statusText(code) + '.';
+  return 'Programm beendet, Status ' + statusText(code) + '. Neu starten: F6, dann Enter.';
 }

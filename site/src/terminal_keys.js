@@ -10,6 +10,18 @@ import { LEAVE_KEY } from './key_bytes.js';
 const BROWSER_LETTERS = ['v', 'r', 'l'];
 
 /**
+ * Whether the browser would act on a key that is the program's (help, find,
+ * caret browsing, the menu, full screen, the developer tools, scrolling the
+ * page, the focus back): its action is kept from the browser, so that the
+ * key goes to the program alone.
+ * @param {PressedKey} event
+ * @returns {boolean}
+ */
+export function browserWouldTake(event) {
+  return /^F([1-9]|1[0-2])$/.test(event.key) || event.key === 'PageUp' || event.key === 'PageDown' || event.key === 'Tab';
+}
+
+/**
  * Who a key pressed at the terminal is for: the page ('leave' out of the
  * terminal, 'copy' the selection), the 'browser', or the 'program'. Once the
  * program has ended (`alive` false), Tab leaves as on any page.
@@ -34,7 +46,9 @@ export function terminalKeyAction(event, alive, hasSelection) {
 
 /**
  * The terminal keeps from the program what is not for it: the leave key
- * calls `leave`, a copy copies.
+ * calls `leave`; a copy is the browser's own, whose copy event xterm.js
+ * answers with the terminal's selection, over https as over plain http,
+ * where the page has no clipboard of its own.
  * @param {import('@xterm/xterm').Terminal} terminal
  * @param {() => boolean} alive
  * @param {() => void} leave
@@ -46,21 +60,10 @@ export function keepPageKeys(terminal, alive, leave) {
       event.preventDefault();
       leave();
     }
-    if (event.type === 'keydown' && action === 'copy')
-      copy(event, terminal);
+    if (event.type === 'keydown' && action === 'program' && browserWouldTake(event))
+      event.preventDefault();
     return action === 'program';
   });
-}
-
-/**
- * The terminal's selection copied to the clipboard.
- * @param {KeyboardEvent} event
- * @param {import('@xterm/xterm').Terminal} terminal
- */
-function copy(event, terminal) {
-  event.preventDefault();
-  const text = terminal.getSelection();
-  navigator.clipboard?.writeText(text).catch(() => document.execCommand('copy'));
 }
 
 /**

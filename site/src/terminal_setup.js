@@ -21,6 +21,8 @@ export const TERMINAL_OPTIONS = {
  * @returns {XTerminal}
  */
 export function makeTerminal(screen, keyboard) {
+  Terminal.strings.promptLabel = 'Terminal';
+  Terminal.strings.tooMuchOutput = 'Zu viel Ausgabe zum Vorlesen; lesen Sie die Zeilen einzeln.';
   const terminal = new Terminal(TERMINAL_OPTIONS);
   Object.assign(screen, { terminal }); // for whoever reads the screen's history
   terminal.onData(text => keyboard.send(text));
@@ -44,17 +46,54 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   terminal.open(screen);
   const textarea = /** @type {HTMLTextAreaElement} */ (terminal.textarea);
   textarea.setAttribute('aria-label', 'Terminal von ' + name);
+  textarea.setAttribute('aria-describedby', 'way-out');
+  silenceOwnLiveRegion(screen);
+  keepValueEmpty(textarea);
   blink(terminal, screen);
   fitToWindow(terminal, screen);
   typeUnkeyedText(terminal, textarea, keyboard);
   if (field) {
+    // The page's field has the focus, not the terminal: its cursor is drawn
+    // whole, to show where the next character goes. xterm.js draws a cursor
+    // only once the terminal has had the focus: it has it for a moment.
+    terminal.options.cursorInactiveStyle = 'block';
     textarea.setAttribute('inputmode', 'none');
     screen.append(field);
     screen.addEventListener('click', () => field.focus());
+    terminal.focus();
     field.focus();
   } else {
     terminal.focus();
   }
+}
+
+/**
+ * xterm.js' own live region stays out of the accessibility tree: it is
+ * emptied by the terminal's blur and by each key, stops after 20 lines
+ * with words of its own in English, and says the echo of a tablet's keys
+ * twice. The page's own region (spoken.js) says the output instead.
+ * @param {HTMLElement} screen
+ */
+function silenceOwnLiveRegion(screen) {
+  const own = screen.querySelector('.live-region');
+  own?.removeAttribute('aria-live');
+  own?.setAttribute('aria-hidden', 'true');
+}
+
+/**
+ * The terminal's text area keeps no text: a screen reader would read all
+ * the keys typed so far as its content. Emptied after xterm.js has taken
+ * the input, and not while a composition is under way.
+ * @param {HTMLTextAreaElement} textarea
+ */
+function keepValueEmpty(textarea) {
+  let composing = false;
+  textarea.addEventListener('compositionstart', () => { composing = true; });
+  textarea.addEventListener('compositionend', () => { composing = false; });
+  textarea.addEventListener('input', () => setTimeout(() => {
+    if (!composing)
+      textarea.value = '';
+  }));
 }
 
 /**
@@ -97,18 +136,22 @@ function typeUnkeyedText(terminal, textarea, keyboard) {
  * shown, half a second not, shown anew whenever its row is drawn), by a
  * timer: xterm.js blinks it by a CSS animation, for which the browser makes
  * a frame at every refresh of the display, and the echo of a key then waits
- * for the next refresh instead of being drawn at once.
+ * for the next refresh instead of being drawn at once. Whoever asks for
+ * reduced motion gets a cursor that does not blink.
  * @param {XTerminal} terminal
  * @param {HTMLElement} screen
  */
 function blink(terminal, screen) {
   /** @type {ReturnType<typeof setInterval> | undefined} */
   let timer;
+  const still = matchMedia('(prefers-reduced-motion: reduce)');
   const restart = () => {
     screen.classList.remove('cursor-off');
     clearInterval(timer);
-    timer = setInterval(() => screen.classList.toggle('cursor-off'), 500);
+    if (!still.matches)
+      timer = setInterval(() => screen.classList.toggle('cursor-off'), 500);
   };
+  still.addEventListener('change', restart);
   terminal.onRender(({ start, end }) => {
     const buffer = terminal.buffer.active;
     const row = buffer.baseY + buffer.cursorY - buffer.viewportY;

@@ -23,6 +23,15 @@ export function typedByChange(held, now) {
   return '\x7f'.repeat(erased) + now.slice(same).replace(/\n/g, '\r');
 }
 
+/**
+ * What a pasted text types: its characters, each line end as Enter.
+ * @param {string} text
+ * @returns {string}
+ */
+export function pastedKeys(text) {
+  return text.replace(/\r?\n/g, '\r');
+}
+
 // The field's text as the page last saw it, and whether a composition is under way.
 export class FieldText {
   constructor() {
@@ -61,8 +70,23 @@ export function fieldKey(event, send) {
   send(bytes);
 }
 
-/** @returns {HTMLInputElement} */
-function makeField() {
+/**
+ * Whether the page is used by touch first, and takes a soft keyboard's
+ * input in a field of its own: when the primary pointer is a finger and no
+ * mouse or touchpad is beside it. A laptop with a touch screen, or a tablet
+ * with a mouse, behaves as any laptop (selection by mouse, copy, the wheel).
+ * @param {(query: string) => boolean} matches whether a media query holds
+ * @returns {boolean}
+ */
+export function touchFirst(matches) {
+  return matches('(pointer: coarse)') && !matches('(any-pointer: fine)');
+}
+
+/**
+ * @param {boolean} numbers whether the soft keyboard should offer digits first
+ * @returns {HTMLInputElement}
+ */
+function makeField(numbers) {
   const field = element('input', {
     type: 'text', id: 'touch-input', value: KEEP, autocomplete: 'off', spellcheck: false,
     ariaLabel: 'Eingabe für das Programm',
@@ -70,16 +94,19 @@ function makeField() {
   field.setAttribute('autocorrect', 'off');
   field.setAttribute('autocapitalize', 'off');
   field.setAttribute('enterkeyhint', 'enter');
+  if (numbers)
+    field.setAttribute('inputmode', 'numeric');
   return field;
 }
 
 /**
  * The page's own field, which sends what is typed into it; `reset` empties it.
  * @param {(text: string) => void} send
+ * @param {boolean} [numbers] whether the program asks for numbers (the numeric keyboard)
  * @returns {{ field: HTMLInputElement, reset: () => void }}
  */
-export function touchField(send) {
-  const field = makeField();
+export function touchField(send, numbers = false) {
+  const field = makeField(numbers);
   const text = new FieldText();
   const reset = () => {
     text.reset();
@@ -107,5 +134,11 @@ export function touchField(send) {
   });
   field.addEventListener('input', changed);
   field.addEventListener('keydown', event => fieldKey(event, send));
+  // A one-line field would join pasted lines into one: the text is typed as
+  // the terminal types a paste, each line ending in Enter.
+  field.addEventListener('paste', event => {
+    event.preventDefault();
+    send(pastedKeys(event.clipboardData?.getData('text/plain') ?? ''));
+  });
   return { field, reset };
 }

@@ -26,10 +26,11 @@ function chromium() {
   throw new Error('no chromium on PATH (or set CHROMIUM)');
 }
 
-async function launch() {
+// The browser, with `more` arguments for it.
+async function launch(more = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-chromium-'));
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile];
+                '--disable-component-update', '--disable-sync', '--user-data-dir=' + profile, ...more];
   // Chromium refuses to start as root with its sandbox on; users are not root.
   if (process.getuid?.() === 0)
     args.push('--no-sandbox');

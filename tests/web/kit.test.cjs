@@ -271,8 +271,9 @@ describe('the ends of one\'s own programs, on the page as at a Linux terminal', 
       assert.equal(await written(page), shown);
       const screen = shown.split('\r\n').flatMap(onScreen);
       assert.deepEqual((await rows(page)).slice(0, screen.length), screen);
-      assert.equal(await page.$eval('#ended', p => p.textContent), `Programm beendet, Status ${code}.`);
-      await page.waitForFunction(() => document.activeElement.id === 'again' && !document.activeElement.disabled);
+      assert.equal(await page.$eval('#ended', p => p.textContent), `Programm beendet, Status ${code}. Neu starten: F6, dann Enter.`);
+      // The focus stays where it was (a screen reader's words are not cut short), and a new start is there.
+      assert.equal(await page.$eval('#again', button => button.disabled), false);
       assert.deepEqual(page.errors.splice(0), logged);
       await done(page);
     });

@@ -41,7 +41,8 @@ describe('copy', () => {
       await clipboard(page, 'nothing yet');
       if (selected)
         await page.evaluate(() => document.getElementById('terminal').terminal.selectLines(0, 0));
-      await chord(page, modifier, 'c');
+      // Cmd+C is the browser's copy on macOS; on this Linux browser it is told so.
+      await chord(page, modifier, 'c', modifier === 'Meta' ? { commands: ['copy'] } : undefined);
       if (!selected) {
         assert.equal(await status(page), '130');
         return done(page);
@@ -218,7 +219,7 @@ describe('phones and tablets', () => {
     const bar = label => page.evaluate(label => [...document.querySelectorAll('#keybar button')]
       .find(b => b.textContent === label).click(), label);
     // Each key once its prompt is on the screen; a key of two codes takes two passes.
-    for (const [count, labels] of [[1, ['↑']], [3, ['F1–F10 …', 'F1']], [5, ['Esc']], [6, ['Strg-D']], [7, ['⌫']],
+    for (const [count, labels] of [[1, ['↑']], [3, ['F1–F10 …', 'F1']], [5, ['Esc']], [6, ['Strg+D']], [7, ['⌫']],
                                    [8, ['n']], [9, ['Enter']]]) {
       await waitFor(page, PROMPT, count);
       for (const label of labels)
@@ -230,7 +231,7 @@ describe('phones and tablets', () => {
       PROMPT + '  ' + RETRY, PROMPT + ' H' + RETRY,   // ↑: 0, 72
       PROMPT + '  ' + RETRY, PROMPT + ' ;' + RETRY,   // F1: 0, 59
       PROMPT + ' ←' + RETRY,                          // Esc: 27
-      PROMPT + ' ♦' + RETRY,                          // Strg-D: 4
+      PROMPT + ' ♦' + RETRY,                          // Strg+D: 4
       PROMPT + RETRY,                                 // ⌫: 8
       PROMPT + ' n',                                  // n: a step north
       'Beenden Sie eine Richtungstaste (n, s, o, w):', // Enter: 13
@@ -322,18 +323,20 @@ describe('screen readers', () => {
     await page.keyboard.type('5\n');
     assert.equal(await status(page), '0');
     const ended = await page.$eval('#ended', e => [e.getAttribute('role'), e.textContent]);
-    assert.deepEqual(ended, ['status', 'Programm beendet, Status 0.']);
+    assert.deepEqual(ended, ['status', 'Programm beendet, Status 0. Neu starten: F6, dann Enter.']);
     assert.ok(JSON.stringify(await page.accessibility.snapshot()).includes('Programm beendet, Status 0.'));
     await done(page);
   });
 
-  test('the ended state: cursor hidden, input off, "Neu starten" has the focus', async () => {
+  // The focus stays on the terminal: a move would cut short what a screen
+  // reader says, and a second Enter would press "Neu starten".
+  test('the ended state: cursor hidden, input off, the focus where it was, F6 and Enter start anew', async () => {
     const page = await open(shared.browser, 'limit');
     await waitFor(page, 'ein:');
     assert.equal(await page.$$eval('.xterm-rows .xterm-cursor', c => c.length), 1);
     await page.keyboard.type('5\n');
     assert.equal(await status(page), '0');
-    assert.equal(await focused(page), 'again');
+    assert.ok(await onTerminal(page));
     assert.equal(await page.$eval('#again', e => e.textContent), 'Neu starten');
     await page.waitForFunction(() => document.querySelectorAll('.xterm-rows .xterm-cursor').length === 0);
     await page.focus('.xterm-helper-textarea');
@@ -341,6 +344,11 @@ describe('screen readers', () => {
     await page.keyboard.type('123');
     assert.equal(await text(page), before);
     assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.options.disableStdin), true);
+    await page.keyboard.press('F6');
+    assert.equal(await focused(page), 'again');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('status').textContent === '');
+    await waitFor(page, 'ein:');
     await done(page);
   });
 
@@ -457,7 +465,7 @@ describe('help, errors and loading', () => {
   test('an unknown program is named on the list page, in German, and xterm.js is not loaded there', async () => {
     const page = await open(shared.browser, 'nichtda', shared.server);
     assert.match(await page.$eval('[role=alert]', e => e.textContent), /„nichtda“ gibt es hier nicht/);
-    assert.equal(await page.$$eval('dl a', links => links.length), 9);
+    assert.equal(await page.$$eval('dl dt a', links => links.length), 9);
     assert.equal(await page.evaluate(() => typeof Terminal), 'undefined');
     assert.ok(!(await page.evaluate(() => performance.getEntriesByType('resource').map(r => r.name).join(' ')))
       .includes('xterm'));

@@ -202,7 +202,7 @@ test('the zip holds the site', () => {
 
 test('the list names the nine programs, each a link to its page', async () => {
   const page = await open(shared.browser, null);
-  const links = await page.$$eval('dl a', as => as.map(a => a.getAttribute('href')));
+  const links = await page.$$eval('dl dt a', as => as.map(a => a.getAttribute('href')));
   assert.deepEqual(links, PROGRAMS.map(name => 'index.html?program=' + name));
   await done(page);
 });

@@ -11,13 +11,13 @@ import { fieldKey } from '../../../site/src/touch_field.js';
 const XTERM = {
   Enter: '\r', Esc: '\x1b', '⌫': '\x7f', '←': '\x1b[D', '↑': '\x1b[A', '↓': '\x1b[B', '→': '\x1b[C', n: 'n', s: 's', o: 'o',
   w: 'w', F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~', F7: '\x1b[18~',
-  F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', 'Strg-C': '\x03', 'Strg-D': '\x04',
+  F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', 'Strg+C': '\x03', 'Strg+D': '\x04',
 };
 
 test('the key bar: its keys in order, each with xterm.js\' bytes, the signs named for screen readers', () => {
   assert.deepEqual(BAR_KEYS.map(([label]) => label), ['Enter', 'Esc', '⌫', '←', '↑', '↓', '→', 'n', 's', 'o', 'w']);
   assert.deepEqual(MORE_KEYS.map(([label]) => label),
-                   ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Strg-C', 'Strg-D']);
+                   ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Strg+C', 'Strg+D']);
   for (const [label, bytes] of [...BAR_KEYS, ...MORE_KEYS])
     assert.equal(bytes, XTERM[label], label);
   const named = BAR_KEYS.filter(([, , name]) => name).map(([label, , name]) => label + ' ' + name);

@@ -7,6 +7,7 @@ import { afterEach, beforeEach, describe, test } from 'node:test';
 import { Keyboard } from '../../../site/src/byte_source.js';
 import { instance, startRun } from '../../../site/src/run.js';
 import { Runs } from '../../../site/src/runs.js';
+import { Spoken } from '../../../site/src/spoken.js';
 
 const bytes = text => new Uint8Array(Buffer.from(text, 'utf8'));
 const text = data => Buffer.from(data).toString('utf8');
@@ -39,7 +40,8 @@ function madeUpTerminal(log) {
   };
 }
 
-const controls = log => ({ status: { textContent: 'x' }, ended: { textContent: 'x' }, again: { focus: () => log.push('focus again') } });
+const controls = log => ({ status: { textContent: 'x' }, ended: { textContent: 'x' }, again: { focus: () => log.push('focus again') },
+                           spoken: new Spoken(said => log.push('said ' + said)) });
 
 let log;
 beforeEach(() => {
@@ -104,7 +106,7 @@ describe('the runs at one terminal', () => {
     assert.deepEqual(log, ['ccall main', 'write ', 'begin']);
   });
 
-  test('the end: what was held first, then the cursor hidden, input off, the status in words, the focus on a new start',
+  test('the end: what was held first, said, then the cursor hidden, input off, the status in words, the focus left alone',
        async () => {
     const { runs, shown } = started();
     await settled();
@@ -112,9 +114,9 @@ describe('the runs at one terminal', () => {
     programs[0].pcdialoge.write(bytes('Ende'));
     assert.throws(() => programs[0].quit(130, new Error('end')));
     await settled();
-    assert.deepEqual(log, ['waiting', 'write Ende[held]', 'write \x1b[?25l', 'focus again']);
+    assert.deepEqual(log, ['waiting', 'write Ende[held]', 'said Ende[held]', 'write \x1b[?25l']);
     assert.deepEqual([runs.alive, runs.terminal.options.disableStdin], [false, true]);
-    assert.deepEqual([shown.status.textContent, shown.ended.textContent], ['130', 'Programm beendet, Status 130.']);
+    assert.deepEqual([shown.status.textContent, shown.ended.textContent], ['130', 'Programm beendet, Status 130. Neu starten: F6, dann Enter.']);
   });
 
   test('a new start takes none of the keys typed after the end, and the old run is cut off', async () => {

@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 import { BellLimit } from '../../../site/src/bell.js';
 import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
-import { listEntries } from '../../../site/src/list_page.js';
+import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
 import { terminalKeyAction } from '../../../site/src/terminal_keys.js';
 
@@ -31,7 +31,7 @@ describe('the status', () => {
   for (const code of [0, 1, 130])
     test('status ' + code, () => {
       assert.equal(statusText(code), String(code));
-      assert.equal(endedText(code), 'Programm beendet, Status ' + code + '.');
+      assert.equal(endedText(code), 'Programm beendet, Status ' + code + '. Neu starten: F6, dann Enter.');
     });
 });
 
@@ -105,4 +105,20 @@ describe('leaving the page', () => {
     askBeforeLeaving(event, false);
     assert.deepEqual([event.prevented, event.returnValue], [false, undefined]);
   });
+});
+
+describe('the program ?program= asks for', () => {
+  const names = ['compass', 'limit'];
+  const cases = [
+    // what, asked, the program opened, the name said to be unknown
+    ['none: the list', null, null, null],
+    ['an empty name: the list, with no word on it', '', null, null],
+    ['a name of spaces: the list', '  ', null, null],
+    ['a name as it is', 'limit', 'limit', null],
+    ['a name in other case', 'Compass', 'compass', null],
+    ['all capitals', 'LIMIT', 'limit', null],
+    ['a name that is not there', 'nichtda', null, 'nichtda'],
+  ];
+  for (const [what, asked, known, unknown] of cases)
+    test(what, () => assert.deepEqual(chosenProgram(asked, names), { known, unknown }));
 });

@@ -3,7 +3,7 @@
 // and in order, whatever composing the keyboard does on the way.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { FieldText, KEEP, typedByChange } from '../../../site/src/touch_field.js';
+import { FieldText, KEEP, pastedKeys, touchFirst, typedByChange } from '../../../site/src/touch_field.js';
 
 describe('a change of the field', () => {
   const cases = [
@@ -51,4 +51,24 @@ describe('the field\'s text through a composition', () => {
     text.reset();
     assert.equal(text.changed(' 3'), '3');
   });
+});
+
+describe('touch first, by the pointers there are', () => {
+  const cases = [
+    // what, the primary pointer coarse, any pointer fine, the page's own field
+    ['a phone or tablet', true, false, true],
+    ['a tablet with a mouse beside its touch screen', true, true, false],
+    ['a laptop with a touch screen: its touchpad is the primary pointer', false, true, false],
+    ['a desktop', false, true, false],
+  ];
+  for (const [what, coarse, fine, field] of cases) {
+    test(what, () => {
+      const media = { '(pointer: coarse)': coarse, '(any-pointer: fine)': fine };
+      assert.equal(touchFirst(query => media[query]), field);
+    });
+  }
+});
+
+test('pasted into the field: lines stay lines, each ending in Enter', () => {
+  assert.equal(pastedKeys('17\n5\r\nn\n'), '17\r5\rn\r');
 });

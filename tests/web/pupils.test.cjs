@@ -1,0 +1,455 @@
+// The page as every pupil meets it: heard by a screen reader from the first
+// prompt to the end, a transcript no key meant for the program wipes, the
+// keys the help's list gives, touch laptops as laptops, and more below.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { describe, test } = require('node:test');
+const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, history, waitFor, status, done } =
+  require('./browser.cjs');
+const { SITE } = require('../../site/tools/browser.cjs');
+
+const shared = sharedForTheFile();
+
+const onTerminal = page => page.evaluate(() => document.activeElement === document.querySelector('.xterm-helper-textarea'));
+// What the page's live region has said, in order.
+const said = page => page.$$eval('#spoken p', paragraphs => paragraphs.map(p => p.textContent));
+// The names and descriptions of the accessibility tree, all in one text.
+const tree = async page => JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
+
+// A phone (the page's own field for the soft keyboard), its width and touch.
+async function onPhone(program) {
+  const page = await shared.browser.newPage();
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await page.goto(url_of(null) + '?program=' + program);
+  return page;
+}
+
+describe('a screen reader hears', () => {
+  const cases = [
+    // program, its prompt, a number, the answer to it
+    ['limit', 'Geben Sie eine Zahl ein:', 150, 'Diese Zahl ist grösser als 100'],
+    ['limitecho', 'Geben Sie ein Zahl ein:', 150, 'Die Zahl 150 ist grösser als 100'],
+    ['limitboth', 'Geben Sie eine Zahl ein:', 150, 'Diese Zahl ist grösser als 100'],
+    ['platters', 'Geben Sie 33, 45, oder 75 ein:', 45, 'Single-Auswahl'],
+  ];
+  for (const [program, prompt, number, answer] of cases) {
+    test(`${program}: the first prompt, then the answer and the end whole, the focus staying on the terminal`, async () => {
+      const page = await open(shared.browser, program);
+      await waitFor(page, prompt);
+      await page.waitForFunction(() => document.querySelectorAll('#spoken p').length > 0, { polling: 10 });
+      assert.deepEqual(await said(page), [prompt]);
+      await page.keyboard.type(number + '\n');
+      assert.equal(await status(page), '0');
+      await new Promise(resolve => setTimeout(resolve, 1000)); // long enough for the old blur to have emptied it
+      const last = (await said(page)).at(-1);
+      assert.ok(last.startsWith(answer), last);
+      assert.match(await page.$eval('#ended', e => e.textContent), /^Programm beendet, Status 0\./);
+      assert.ok(await onTerminal(page), 'the focus did not move');
+      const heard = await tree(page);
+      assert.ok(heard.includes(answer) && !heard.includes('Too much output'));
+      await done(page);
+    });
+  }
+
+  test('on a phone: each output once, in German only, however long the run; the echo not twice', async () => {
+    const page = await onPhone('compass');
+    await waitFor(page, PROMPT);
+    await page.focus('#touch-input');
+    const keys = 'nsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsns'; // 40 keys, 80 lines and more
+    for (const [i, key] of [...keys].entries()) {
+      await page.keyboard.type(key);
+      await waitFor(page, PROMPT, i + 2);
+    }
+    await page.waitForFunction(count => document.querySelectorAll('#spoken p').length >= count, { polling: 10 }, 8);
+    const spoken = await said(page);
+    assert.deepEqual(spoken.slice(-2), ['Ihre Position ist 10, 9\n' + PROMPT, 'Ihre Position ist 10, 10\n' + PROMPT]);
+    const heard = await tree(page);
+    assert.ok(!heard.includes('Too much output') && !heard.includes('navigate'), 'no English words');
+    // Said once: the region's paragraphs are the outputs, with no echo of a key among them.
+    assert.ok(spoken.every(text => text.startsWith('Ihre Position ist')), JSON.stringify(spoken));
+    await done(page);
+  });
+
+  test('on a phone the cursor shows where the next character goes, though the page\'s field has the focus', async () => {
+    const page = await onPhone('limit');
+    await waitFor(page, 'ein:');
+    await page.waitForSelector('.xterm-rows .xterm-cursor');
+    const cursor = await page.$eval('.xterm-rows .xterm-cursor', c => [c.className.includes('xterm-cursor-block'),
+                                                                       getComputedStyle(c).backgroundColor]);
+    assert.deepEqual(cursor, [true, 'rgb(170, 170, 170)']);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'touch-input');
+    await done(page);
+  });
+
+  test('on a phone the rows can be explored by touch: the page\'s field lies over none of them', async () => {
+    const page = await onPhone('compass');
+    await waitFor(page, PROMPT);
+    const boxes = await page.evaluate(() => {
+      const box = element => element.getBoundingClientRect().toJSON();
+      return { field: box(document.getElementById('touch-input')),
+               rows: [...document.querySelectorAll('.xterm-accessibility-tree > div')].map(box) };
+    });
+    const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    assert.equal(boxes.rows.length, 25);
+    assert.deepEqual(boxes.rows.filter(row => overlaps(row, boxes.field)), []);
+    assert.ok((await tree(page)).includes(PROMPT), 'the rows are in the tree');
+    await done(page);
+  });
+});
+
+describe('keys', () => {
+  test('a second Enter after the end and a held Enter leave the transcript as it is', async () => {
+    const page = await open(shared.browser, 'limit');
+    await waitFor(page, 'ein:');
+    await page.keyboard.down('Enter');
+    await page.keyboard.type('150');
+    await page.keyboard.up('Enter');
+    await page.keyboard.type('\n');
+    assert.equal(await status(page), '0');
+    const transcript = await history(page);
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 10; ++i)
+      await page.keyboard.down('Enter'); // held: the key repeats
+    await page.keyboard.up('Enter');
+    await new Promise(resolve => setTimeout(resolve, 300));
+    assert.equal(await history(page), transcript);
+    assert.equal(await page.$eval('#status', e => e.textContent), '0');
+    await done(page);
+  });
+
+  test('F1, F3, F7, F10, F11, F12, PageUp, PageDown and Shift+Tab go to the program alone', async () => {
+    const page = await open(shared.browser, 'compass');
+    await waitFor(page, PROMPT);
+    await page.evaluate(() => {
+      window.taken = [];
+      window.addEventListener('keydown', event => {
+        if (!event.defaultPrevented)
+          window.taken.push(event.key);
+        event.preventDefault(); // recorded, not done
+      });
+    });
+    const keys = ['F1', 'F3', 'F7', 'F10', 'F11', 'F12', 'PageUp', 'PageDown'];
+    for (const [i, key] of keys.entries()) {
+      await page.keyboard.press(key);
+      await waitFor(page, PROMPT, 2 * i + 3); // each key two codes, each answered
+    }
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    await waitFor(page, PROMPT, 2 * keys.length + 2);
+    assert.deepEqual(await page.evaluate(() => window.taken.filter(key => key !== 'Shift')), []);
+    assert.ok(await onTerminal(page));
+    await done(page);
+  });
+
+  test('F6 is named where the terminal is met, and the terminal\'s field keeps no text', async () => {
+    const page = await open(shared.browser, 'compass');
+    await waitFor(page, PROMPT);
+    const described = await page.evaluate(() => {
+      const textarea = document.querySelector('.xterm-helper-textarea');
+      const way = document.getElementById(textarea.getAttribute('aria-describedby'));
+      const box = way.getBoundingClientRect();
+      return { text: way.textContent, inView: box.bottom <= innerHeight && box.top >= 0 };
+    });
+    assert.match(described.text, /F6/);
+    assert.ok(described.inView, 'above the fold');
+    for (const [i, key] of [...'nnoxswwü'].entries()) {
+      await page.keyboard.type(key);
+      await waitFor(page, PROMPT, i + 2);
+    }
+    await page.waitForFunction(() => document.querySelector('.xterm-helper-textarea').value === '', { timeout: 2000 });
+    const focused = await page.accessibility.snapshot({ root: await page.$('.xterm-helper-textarea') });
+    assert.equal(focused.value ?? '', '');
+    assert.match(focused.description ?? '', /F6/);
+    await done(page);
+  });
+});
+
+describe('touch laptops and number prompts', () => {
+  // A laptop with a touch screen: touch points, a touch pointer beside the
+  // touchpad, which is the primary pointer.
+  async function onTouchLaptop(program) {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => 10 });
+      const media = window.matchMedia.bind(window);
+      const laptop = { '(pointer: coarse)': false, '(any-pointer: coarse)': true, '(any-pointer: fine)': true };
+      window.matchMedia = query => (query in laptop ? { ...media(query), matches: laptop[query] } : media(query));
+    });
+    await page.goto(url_of(shared.server) + '?program=' + program);
+    return page;
+  }
+
+  test('a touch laptop is a laptop: no field over the terminal, a drag selects, Ctrl+C copies, the wheel scrolls back',
+       async () => {
+    const page = await onTouchLaptop('quotient');
+    await waitFor(page, 'Dividend ein:');
+    assert.equal(await page.$$eval('#touch-input, #keybar', found => found.length), 0);
+    for (let i = 0; i < 9; ++i) {
+      await page.keyboard.type('9\n4\nj\n');
+      await waitFor(page, 'Dividend ein:', i + 2);
+    }
+    const box = await (await page.$('.xterm-screen')).boundingBox();
+    await page.mouse.move(box.x + 5, box.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 200, box.y + 5, { steps: 5 });
+    await page.mouse.up();
+    assert.ok(await page.evaluate(() => document.getElementById('terminal').terminal.hasSelection()), 'selected');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    assert.equal(await page.$eval('#status', e => e.textContent), '', 'copied, not ended');
+    await page.mouse.wheel({ deltaY: -400 });
+    await page.waitForFunction(() => {
+      const buffer = document.getElementById('terminal').terminal.buffer.active;
+      return buffer.viewportY < buffer.baseY;
+    }, { timeout: 3000 });
+    await done(page);
+  });
+
+  test('a number prompt offers the numeric keyboard, with the minus sign and Enter on the key bar', async () => {
+    const page = await onPhone('limitboth');
+    await waitFor(page, 'Zahl ein:');
+    assert.equal(await page.$eval('#touch-input', field => field.inputMode), 'numeric');
+    const bar = label => page.evaluate(label => [...document.querySelectorAll('#keybar button')]
+      .find(b => b.getAttribute('aria-label') === label || b.textContent === label).click(), label);
+    await bar('Minus');
+    await page.focus('#touch-input');
+    await page.keyboard.type('5');
+    await bar('Enter');
+    assert.equal(await status(page), '0');
+    assert.ok((await history(page)).includes('-5\nDiese Zahl ist nicht grösser als 100'));
+    const walk = await onPhone('compass');
+    await waitFor(walk, PROMPT);
+    assert.equal(await walk.$eval('#touch-input', field => field.inputMode), '');
+    await done(walk);
+    await done(page);
+  });
+});
+
+test('on a phone, text pasted into the page\'s field keeps its lines', async () => {
+  const page = await onPhone('quotient');
+  await waitFor(page, 'Dividend ein:');
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', '17\n5\nn\n');
+    const field = document.getElementById('touch-input');
+    field.focus();
+    field.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+  });
+  assert.equal(await status(page), '0');
+  assert.ok((await history(page)).includes('Der Quotient ist 3 , Der Rest ist 2'));
+  await done(page);
+});
+
+describe('the list page and the words', () => {
+  test('treasure\'s description gives nothing away, on the list or beside the program', async () => {
+    const list = await open(shared.browser, null);
+    const listed = await list.$eval('dl.programs', e => e.textContent);
+    assert.ok(listed.includes('verstecktes Feld') && !/7, ?11/.test(listed), listed);
+    await done(list);
+    const page = await open(shared.browser, 'treasure');
+    await waitFor(page, PROMPT);
+    await page.waitForSelector('#about p');
+    const help = await page.$eval('#help', e => e.textContent);
+    assert.ok(!/7, ?11/.test(help), help);
+    await done(page);
+  });
+
+  const asked = [
+    // ?program=, what opens
+    ['', 'the list'], ['Compass', 'compass'], ['LIMIT', 'limit'],
+  ];
+  for (const [name, opens] of asked) {
+    test(`?program=${name} opens ${opens}`, async () => {
+      const page = await open(shared.browser, null);
+      await page.goto(url_of(null) + '?program=' + name);
+      if (opens === 'the list') {
+        assert.equal(await page.$$eval('dl.programs dt a', links => links.length), 9);
+        assert.equal(await page.$$eval('[role=alert]', found => found.length), 0);
+      } else {
+        await waitFor(page, opens === 'compass' ? PROMPT : 'ein:');
+        assert.equal(await page.$eval('h1', e => e.textContent), opens);
+      }
+      await done(page);
+    });
+  }
+
+  test('the screen pictures keep their aspect, and a click on one opens its program', async () => {
+    const page = await open(shared.browser, null);
+    await page.waitForFunction(() => [...document.querySelectorAll('dl img')].every(p => p.complete && p.naturalWidth > 0));
+    const aspects = await page.$$eval('dl img', pictures => pictures.map(p => [
+      Math.round(100 * p.naturalWidth / p.naturalHeight), Math.round(100 * p.width / p.height)]));
+    assert.equal(aspects.length, 9);
+    for (const [natural, shown] of aspects)
+      assert.equal(shown, natural);
+    await Promise.all([page.waitForNavigation(), page.click('dl img[src="screens/limitecho.png"]')]);
+    await waitFor(page, 'Zahl ein:');
+    assert.equal(await page.$eval('h1', e => e.textContent), 'limitecho');
+    await done(page);
+  });
+
+  test('one spelling of keys and no English the pupil hears or sees, but the manual marked as English', async () => {
+    const page = await open(shared.browser, 'quotient');
+    await waitFor(page, 'Dividend ein:');
+    await page.waitForSelector('#help');
+    const words = await page.evaluate(() => {
+      const shown = document.getElementById('page').cloneNode(true);
+      shown.querySelectorAll('[lang=en], details, #terminal').forEach(english => english.remove());
+      return shown.textContent;
+    });
+    assert.ok(!/Strg-|Ctrl|Terminal input|Too much/.test(words), words);
+    assert.equal(await page.$eval('.xterm-helper-textarea', e => e.getAttribute('aria-label')), 'Terminal von quotient');
+    const manual = await page.$eval('#help a[href="manual/quotient.html"]', a => [a.textContent, a.target]);
+    assert.deepEqual(manual, ['Handbuch (englisch)', '_blank']);
+    await done(page);
+  });
+});
+
+describe('print, colours, motion', () => {
+  test('printing prints the whole transcript, dark on white', async () => {
+    const page = await open(shared.browser, 'quotient');
+    await waitFor(page, 'Dividend ein:');
+    for (let i = 0; i < 14; ++i) {
+      await page.keyboard.type('9\n4\nj\n');
+      await waitFor(page, 'Dividend ein:', i + 2);
+    }
+    const transcript = (await history(page)).trimEnd();
+    assert.ok(transcript.split('\n').length > 40);
+    await page.pdf(); // printed as the browser prints: its beforeprint, its print media
+    await page.emulateMediaType('print');
+    const printed = await page.$eval('#transcript', e => {
+      const style = getComputedStyle(e);
+      return { text: e.textContent, shown: style.display !== 'none', color: style.color, background: getComputedStyle(document.body).backgroundColor,
+               terminal: getComputedStyle(document.getElementById('terminal')).display };
+    });
+    assert.equal(printed.text, transcript);
+    assert.deepEqual([printed.shown, printed.color, printed.background, printed.terminal],
+                     [true, 'rgb(0, 0, 0)', 'rgb(255, 255, 255)', 'none']);
+    await done(page);
+  });
+
+  test('a dark colour scheme is followed', async () => {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await page.goto(url_of(null) + '?program=compass');
+    await waitFor(page, PROMPT);
+    const [background, color] = await page.$eval('body', e => [getComputedStyle(e).backgroundColor, getComputedStyle(e).color]);
+    assert.deepEqual([background, color], ['rgb(24, 24, 24)', 'rgb(232, 232, 232)']);
+    await done(page);
+  });
+
+  test('reduced motion: the cursor does not blink', async () => {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(url_of(null) + '?program=compass');
+    await waitFor(page, PROMPT);
+    let seen = '';
+    for (let i = 0; i < 15; ++i, await new Promise(resolve => setTimeout(resolve, 100)))
+      seen += await page.$eval('.xterm-rows .xterm-cursor', c => (getComputedStyle(c).backgroundColor === 'rgb(170, 170, 170)' ? '#' : '.'));
+    assert.match(seen, /^#+$/);
+    await done(page);
+  });
+
+  test('the manual opens in a tab of its own while the program runs, with no question', async () => {
+    const page = await open(shared.browser, 'limit', shared.server);
+    await waitFor(page, 'ein:');
+    await page.waitForSelector('#help a[hreflang=en]');
+    let asked = false;
+    page.on('dialog', dialog => { asked = true; return dialog.dismiss(); });
+    const opened = shared.browser.waitForTarget(target => target.url().endsWith('/manual/limit.html'));
+    await page.click('#help a[hreflang=en]');
+    const manual = await (await opened).page();
+    assert.equal(asked, false);
+    assert.ok(page.url().includes('?program=limit'));
+    await manual.close();
+    await done(page);
+  });
+});
+
+describe('hosting', () => {
+  test('over plain http on a school\'s server: Ctrl+C copies the selection by the browser\'s own copy, and the help says so',
+       async () => {
+    const browser = await launch(['--host-resolver-rules=MAP schule.example 127.0.0.1']);
+    const server = await serve();
+    const page = await browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.goto('http://schule.example:' + server.address().port + '/index.html?program=quotient');
+    await waitFor(page, 'Dividend ein:');
+    assert.deepEqual(await page.evaluate(() => [window.isSecureContext, typeof navigator.clipboard]), [false, 'undefined']);
+    await page.evaluate(() => {
+      document.addEventListener('copy', event => { window.copied = event.clipboardData.getData('text/plain'); });
+      document.getElementById('terminal').terminal.selectLines(0, 0);
+    });
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await page.waitForFunction(() => window.copied !== undefined, { timeout: 3000 });
+    assert.equal((await page.evaluate(() => window.copied)).trimEnd(), 'Geben Sie den Dividend ein:');
+    assert.equal(await page.$eval('#status', e => e.textContent), '', 'copied, not ended');
+    await page.waitForSelector('#help');
+    assert.match(await page.$eval('#no-clipboard', e => e.textContent), /nicht über https/);
+    await done(page);
+    await close(browser);
+    server.close();
+  });
+});
+
+describe('a failed load says what to do', () => {
+  const script = fs.readFileSync(path.join(SITE, 'limit.js'), 'latin1');
+  const wasm = script.indexOf('base64,') + 'base64,'.length;
+  const cases = [
+    // what, limit.js as served (null: as built), the policy, the words
+    ['a program file cut in half', script.slice(0, script.length / 2), null, /„limit.js“ fehlt oder ist beschädigt/],
+    ['an empty program file', '', null, /„limit.js“ fehlt oder ist beschädigt/],
+    ['a server\'s error page in place of the script', '<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>',
+     null, /„limit.js“ fehlt oder ist beschädigt/],
+    ['a corrupted WebAssembly', script.slice(0, wasm + 40) + 'AAAAAAAAAAAAAAAA' + script.slice(wasm + 56), null,
+     /„limit.js“ fehlt oder ist beschädigt/],
+    ['a policy that forbids WebAssembly', null, "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:",
+     /verbietet hier WebAssembly/],
+  ];
+  // The contrast of two CSS colours, as WCAG reckons it.
+  const contrast = (a, b) => {
+    const luminance = colour => {
+      const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map(v => v / 255)
+        .map(v => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  for (const [what, served, policy, words] of cases) {
+    test(what, async () => {
+      const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pupils-damaged-'));
+      fs.cpSync(SITE, root, { recursive: true });
+      if (served !== null)
+        fs.writeFileSync(path.join(root, 'limit.js'), served, 'latin1');
+      const server = await serve({}, [], policy ? { 'Content-Security-Policy': policy } : {}, root);
+      const page = await open(shared.browser, 'limit', server);
+      await page.waitForSelector('#terminal .error', { timeout: 10000 });
+      const told = await page.$eval('#terminal .error', e => ({ text: e.textContent, role: e.getAttribute('role'),
+        colour: getComputedStyle(e).color, background: getComputedStyle(e).backgroundColor }));
+      assert.match(told.text, words);
+      assert.match(told.text, /Neu starten/);
+      assert.equal(told.role, 'alert');
+      assert.ok(contrast(told.colour, told.background) >= 4.5, JSON.stringify(told));
+      assert.equal(await page.$eval('#again', button => button.disabled), false);
+      await Promise.all([page.waitForNavigation(), page.click('#again')]);
+      await page.waitForSelector('#terminal .error', { timeout: 10000 });
+      await page.close();
+      server.close();
+      fs.rmSync(root, { recursive: true, force: true });
+    });
+  }
+});
