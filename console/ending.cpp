@@ -1,11 +1,9 @@
-#include "console/ending.h"
-
+// The layer's one end, which return from main and exit both reach, and what
+// cout holds, which that end writes out.
 #include "console/input_stream.h"
 #include "console/keyboard.h"
 #include "console/output_stream.h"
 #include "console/terminal.h"
-
-#include <cstdlib>
 
 namespace pcdialoge {
 
@@ -13,11 +11,6 @@ namespace pcdialoge {
 // only writes, through the inline insertions alone, links the end with it.
 static char cout_bytes[OutputBuffer::capacity];
 OutputBuffer output_buffer{cout_bytes, 0, 0};
-
-void end_for_want_of_input()
-{
-    std::exit(1);
-}
 
 // The layer's one end, in the order the end needs: what cout holds goes out
 // (and whatever is written later, at once), what remains of a key begun is

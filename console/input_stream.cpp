@@ -1,10 +1,10 @@
 #include "console/input_stream.h"
 
 #include "console/codepage.h"
-#include "console/ending.h"
 #include "console/keyboard.h"
 #include "console/output_stream.h"
 #include "console/sys.h"
+#include "console/want_of_input.h"
 
 #include <cstring>
 

@@ -5,7 +5,6 @@
 
 #include "console/echo.h"
 #include "console/escape_run.h"
-#include "console/ending.h"
 #include "console/key_loop.h"
 #include "console/line_discipline.h"
 #include "console/posix/state.h"

@@ -3,7 +3,7 @@
 #include "console/keyboard.h"
 
 #include "console/codepage.h"
-#include "console/ending.h"
+#include "console/want_of_input.h"
 #include "console/windows/terminal.h"
 #include "console/windows/key_events.h"
 #include "console/windows/state.h"
