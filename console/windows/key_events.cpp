@@ -1,6 +1,9 @@
 #include "console/windows/key_events.h"
 
 #include "console/codepage.h"
+#include "console/control_codes.h"
+
+#include <optional>
 
 namespace pcdialoge::windows {
 
@@ -27,24 +30,24 @@ static bool is_modifier_or_lock(std::uint16_t key)
            (key >= vk::left_shift && key <= vk::right_menu);
 }
 
-// The cursor, editing and function keys, by virtual key; -1 for any other.
-static int named_of(std::uint16_t key)
+// The cursor, editing and function keys, by virtual key; none for any other.
+static std::optional<Named> named_of(std::uint16_t key)
 {
     switch (key) {
-    case vk::home: return static_cast<int>(Named::home);
-    case vk::up: return static_cast<int>(Named::up);
-    case vk::prior: return static_cast<int>(Named::page_up);
-    case vk::left: return static_cast<int>(Named::left);
-    case vk::right: return static_cast<int>(Named::right);
-    case vk::end: return static_cast<int>(Named::end);
-    case vk::down: return static_cast<int>(Named::down);
-    case vk::next: return static_cast<int>(Named::page_down);
-    case vk::insert: return static_cast<int>(Named::insert);
-    case vk::del: return static_cast<int>(Named::del);
+    case vk::home: return Named::home;
+    case vk::up: return Named::up;
+    case vk::prior: return Named::page_up;
+    case vk::left: return Named::left;
+    case vk::right: return Named::right;
+    case vk::end: return Named::end;
+    case vk::down: return Named::down;
+    case vk::next: return Named::page_down;
+    case vk::insert: return Named::insert;
+    case vk::del: return Named::del;
     default:
         if (key >= vk::f1 && key <= vk::f12)
-            return static_cast<int>(pc_keys::function_key(key - vk::f1));
-        return -1;
+            return pc_keys::function_key(key - vk::f1);
+        return std::nullopt;
     }
 }
 
@@ -58,7 +61,7 @@ static Modifier modifier_of(std::uint32_t state)
 // other its code page 437 code, 63 where it has none.
 static Key key_of_character(char16_t character)
 {
-    if (character < 0x20 || character == 0x7f)
+    if (control::is_control_code(character))
         return single(static_cast<unsigned char>(character));
     return single(codepage::from_unicode(character));
 }
@@ -66,19 +69,20 @@ static Key key_of_character(char16_t character)
 static Key key_of_control_key(std::uint16_t key, Modifier modifier)
 {
     const bool alt = modifier == Modifier::alt;
+    const bool ctrl = modifier == Modifier::ctrl;
     switch (key) {
     case vk::enter:
-        return alt ? extended(pc_keys::alt_enter) : single(modifier == Modifier::ctrl ? 10 : 13);
+        return alt ? extended(pc_keys::alt_enter) : single(ctrl ? control::line_feed : control::enter);
     case vk::back:
-        return alt ? extended(pc_keys::alt_backspace) : single(modifier == Modifier::ctrl ? 127 : 8);
+        return alt ? extended(pc_keys::alt_backspace) : single(ctrl ? control::del : control::backspace);
     case vk::tab:
         if (alt)
             return extended(pc_keys::alt_tab);
-        if (modifier == Modifier::ctrl)
+        if (ctrl)
             return extended(pc_keys::ctrl_tab);
-        return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(9);
+        return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(control::tab);
     default:
-        return single(27); // Escape: the console needs no pause to tell it alone
+        return single(control::escape); // Escape: the console needs no pause to tell it alone
     }
 }
 
@@ -89,8 +93,8 @@ static bool key_of(const KeyEvent& event, Key& key)
     // AltGr is Ctrl with Alt: it counts as Ctrl, and its characters are characters.
     const Modifier modifier = modifier_of(event.control_state);
     const std::uint16_t v = event.virtual_key;
-    if (const int named = named_of(v); named >= 0) {
-        key = extended(pc_keys::scan_code(static_cast<Named>(named), modifier));
+    if (const std::optional<Named> named = named_of(v)) {
+        key = extended(pc_keys::scan_code(*named, modifier));
         return true;
     }
     if (v == vk::enter || v == vk::back || v == vk::tab || v == vk::escape) {
