@@ -1,5 +1,8 @@
-// The layer's one end, which return from main and exit both reach, and what
-// cout holds, which that end writes out.
+// The layer's ends: the one that return from main and exit both reach, what
+// an end the program cannot finish owes, and what cout holds, which each of
+// them writes out.
+#include "console/ending.h"
+
 #include "console/input_stream.h"
 #include "console/keyboard.h"
 #include "console/output_stream.h"
@@ -11,6 +14,17 @@ namespace pcdialoge {
 // only writes, through the inline insertions alone, links the end with it.
 static char cout_bytes[OutputBuffer::capacity];
 OutputBuffer output_buffer{cout_bytes, 0, 0};
+
+void settle_abrupt_end()
+{
+    output_stream.write_out_at_signal();
+    input_stream.hand_back_at_signal();
+}
+
+void take_up_after_handler()
+{
+    input_stream.take_back();
+}
 
 // The layer's one end, in the order the end needs: what cout holds goes out
 // (and whatever is written later, at once), what remains of a key begun is

@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 #include "console/output_stream.h"
 #include "console/sys.h"
+#include "console/terminal.h"
 #include "console/want_of_input.h"
 
 #include <cstring>
@@ -15,9 +16,23 @@ InputStream input_stream(sys::standard_input, cin_buffer);
 
 void InputStream::hand_back()
 {
-    sys::unread(fd_, unused_bytes_of_the_file());
-    pos_ = end_ = 0;
+    hand_back_at_signal();
+    pos_ = end_ = given_back_ = 0;
     line_held_ = keys_past_line_ = false;
+}
+
+void InputStream::hand_back_at_signal()
+{
+    if (given_back_ > 0)
+        return; // an end within a handler: the offset is back already
+    given_back_ = unused_bytes_of_the_file();
+    sys::unread(fd_, given_back_);
+}
+
+void InputStream::take_back()
+{
+    sys::skip(fd_, given_back_);
+    given_back_ = 0;
 }
 
 // ---- the buffer -----------------------------------------------------------
@@ -32,7 +47,8 @@ void InputStream::hand_back()
     // and not at every extraction, keeps every prompt on time at a fraction of
     // the writes.
     output_stream.flush();
-    pos_ = 0;
+    // Emptied before the read: a signal meanwhile finds no bytes to hand back.
+    pos_ = end_ = 0;
     keys_past_line_ = false;
     end_ = read_text();
     at_end_ = end_ == 0;
@@ -75,6 +91,7 @@ static bool could_become_mark(const unsigned char* p, std::size_t n)
 
 std::size_t InputStream::read_first_text()
 {
+    terminal::guard_abrupt_ends(); // from now on bytes may be held that a file's next reader needs
     encoding_ = Encoding::utf8;
     if (from_terminal())
         return read_text();

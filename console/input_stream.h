@@ -49,6 +49,11 @@ public:
     // At the end: leaves a file's offset at the first byte the program did
     // not use, for whoever reads the file next, and holds nothing more.
     void hand_back();
+    // In a signal handler: leaves a file's offset as hand_back does, but
+    // goes on holding the bytes; once, until take_back.
+    void hand_back_at_signal();
+    // Takes back what hand_back_at_signal gave, for a handler that returns.
+    void take_back();
 
     // Skips white space before a word; the end of the input ends the program.
     void start_word();
@@ -69,6 +74,7 @@ public:
         at_end_ = false;
         pos_ = end_ = 0;
         line_held_ = keys_past_line_ = false;
+        given_back_ = 0;
     }
 
 private:
@@ -120,6 +126,7 @@ private:
     std::size_t held_end_ = 0;    // just past the held line's line feed, once found
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::size_t given_back_ = 0; // by a signal handler: the file's offset is back by this already
 };
 
 // The stream from standard input.

@@ -23,7 +23,15 @@ public:
     // at zero, so that a static state that holds one needs no initial bytes.
     KeySequences() = default;
     // erase: the terminal's erase character, or -1 when it has none.
-    explicit KeySequences(int erase) : erase_(static_cast<unsigned char>(erase)), has_erase_(erase >= 0) {}
+    explicit KeySequences(int erase) { set_erase(erase); }
+
+    // Takes the terminal's erase character anew (it changed while the program
+    // was stopped), or -1 for none; the key begun stays as it is.
+    void set_erase(int erase)
+    {
+        erase_ = static_cast<unsigned char>(erase);
+        has_erase_ = erase >= 0;
+    }
 
     // Takes the next byte from the terminal; false, the byte not taken, while
     // keys it completed before still wait to be taken (a byte completes two

@@ -1,7 +1,9 @@
 #include "console/output_stream.h"
 
 #include "console/sys.h"
+#include "console/terminal.h"
 
+#include <atomic>
 
 namespace pcdialoge {
 
@@ -25,6 +27,8 @@ void OutputStream::find_sink()
 {
     sink_ = sys::is_terminal(fd_) ? Sink::terminal : Sink::stream;
     held_.keep = sink_ == Sink::terminal || at_once_ ? 0 : capacity;
+    if (sink_ == Sink::stream)
+        terminal::guard_abrupt_ends(); // what is held must not die with the process
 }
 
 void OutputStream::end_held_insertion()
@@ -38,9 +42,23 @@ void OutputStream::flush()
     if (held_.used == 0)
         return;
     set_column(column());
-    sys::write_all(fd_, held_.bytes, held_.used);
-    held_.used = 0;
-    counted_from_ = 0;
+    writing_ = 1;
+    sys::write_all(fd_, held_.bytes + written_, held_.used - written_);
+    held_.used = written_ = counted_from_ = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst); // the buffer is empty before the flag says so
+    writing_ = 0;
+}
+
+// The inline insertions copy their bytes through a char pointer, which may
+// alias held_.used: the compiler keeps the copy before the count that
+// covers it, and a signal never finds counted bytes that are not there.
+void OutputStream::write_out_at_signal()
+{
+    const std::size_t used = held_.used;
+    if (writing_ || used <= written_)
+        return;
+    sys::write_all(fd_, held_.bytes + written_, used - written_);
+    written_ = used;
 }
 
 void OutputStream::put_bytes_through_flushes(const char* bytes, std::size_t n)

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 
@@ -52,6 +53,11 @@ public:
     }
     // Writes out all that is held; what the file refuses is dropped.
     void flush();
+    // In a signal handler: writes out what is held and not yet out, and notes
+    // it as out without dropping it, so that an insertion the signal
+    // interrupted goes on unharmed if the handler returns. Nothing while a
+    // write of the stream's own was interrupted: its bytes may be partly out.
+    void write_out_at_signal();
     // Tells whether the stream ends at a terminal.
     bool to_terminal()
     {
@@ -73,7 +79,8 @@ public:
         sink_ = Sink::unknown;
         at_once_ = false;
         column_ = 0;
-        counted_from_ = held_.used = held_.keep = 0;
+        counted_from_ = written_ = held_.used = held_.keep = 0;
+        writing_ = 0;
     }
 
 private:
@@ -89,6 +96,10 @@ private:
     bool at_once_ = false;
     unsigned column_ = 0; // the column at held_.bytes[counted_from_]
     std::size_t counted_from_ = 0;
+    // A signal handler may write out what is held: up to here it is out.
+    std::size_t written_ = 0;
+    // A write of held bytes is on its way; read by the signal handlers.
+    volatile std::sig_atomic_t writing_ = 0;
 };
 
 // The stream to standard output.

@@ -23,4 +23,7 @@ bool is_terminal(int fd);
 // next reader of the file starts there; a pipe or terminal stays as it is.
 void unread(int fd, std::size_t count);
 
+// Moves a file's offset forward by count bytes, where unread moved it back.
+void skip(int fd, std::size_t count);
+
 } // namespace pcdialoge::sys

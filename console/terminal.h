@@ -10,4 +10,11 @@ namespace pcdialoge::terminal {
 // a key is pressed.
 void finish();
 
+// From now on, every end of the process that it can still act on (a fatal
+// signal at its default action, a crash, a console event) first writes out
+// what cout holds, hands back the rest of a file and restores the terminal.
+// Called as soon as the layer holds what such an end would lose: output
+// held, input read ahead, key mode; a second call does nothing.
+void guard_abrupt_ends();
+
 } // namespace pcdialoge::terminal

@@ -36,8 +36,7 @@ static int echo_target()
 
 void set_up()
 {
-    const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
-    state.keys = KeySequences(erase != _POSIX_VDISABLE ? erase : -1);
+    state.keys = KeySequences(terminal::erase_key());
     const int echo_fd = echo_target();
     state.echo.fd_plus_one = echo_fd + 1;
     state.echo.shares_output = echo_fd >= 0 && sys::same_terminal(STDOUT_FILENO, echo_fd);

@@ -26,6 +26,9 @@ struct TerminalState {
 // installed its handlers: those of its own handlers the layer calls.
 struct SignalState {
     struct sigaction program[NSIG] = {};
+    bool fatal_taken = false;                // the layer's handlers of the fatal signals are on
+    bool stops_taken = false;                // ... and of stop and continue, at a terminal
+    volatile std::sig_atomic_t settled = 0;  // a fatal end has written out and handed back
 };
 
 // Where the echo goes.

@@ -97,6 +97,12 @@ void unread(int fd, std::size_t count)
         calls.lseek(fd, -static_cast<off_t>(count), SEEK_CUR); // fails with ESPIPE where there is no offset
 }
 
+void skip(int fd, std::size_t count)
+{
+    if (count > 0)
+        calls.lseek(fd, static_cast<off_t>(count), SEEK_CUR);
+}
+
 bool is_writable(int fd)
 {
     const int flags = calls.fcntl(fd, F_GETFL);
@@ -171,6 +177,39 @@ void set_handler(int sig, void (*handler)(int))
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     calls.sigaction(sig, &action, nullptr);
+}
+
+static struct sigaction sole(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    return action;
+}
+
+void set_sole_handler(int sig, void (*handler)(int))
+{
+    const struct sigaction action = sole(handler);
+    calls.sigaction(sig, &action, nullptr);
+}
+
+bool exchange_for_sole_handler(int sig, void (*handler)(int), struct sigaction& before)
+{
+    const struct sigaction action = sole(handler);
+    before = {};
+    return calls.sigaction(sig, &action, &before) == 0;
+}
+
+void hold_all_signals(sigset_t& before)
+{
+    sigset_t all;
+    sigfillset(&all);
+    calls.sigprocmask(SIG_SETMASK, &all, &before);
+}
+
+void release_signals(const sigset_t& before)
+{
+    calls.sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool action_of(int sig, struct sigaction& action)

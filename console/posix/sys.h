@@ -70,6 +70,17 @@ void put_settings(int fd, const termios& settings);
 // Runs handler on sig from now on (SIG_DFL and SIG_IGN included).
 void set_handler(int sig, void (*handler)(int));
 
+// Runs handler on sig from now on, every other signal held off while it runs.
+void set_sole_handler(int sig, void (*handler)(int));
+
+// As set_sole_handler, in the one call that also tells what sig did before;
+// false, nothing changed, when sig takes no handler.
+bool exchange_for_sole_handler(int sig, void (*handler)(int), struct sigaction& before);
+
+// Holds off every signal until release_signals(before).
+void hold_all_signals(sigset_t& before);
+void release_signals(const sigset_t& before);
+
 // What sig does now: its handler, mask and flags; false when sig has none (SIGKILL).
 bool action_of(int sig, struct sigaction& action);
 

@@ -5,17 +5,20 @@
 // typed in key mode wait: that line is the layer's to edit, in key mode. Every way
 // out of the program puts the terminal's own settings back: return from
 // main, exit, the end of input, and death by any signal whose default action
-// ends the process (the program then dies by that same signal). A signal the
-// program handles itself gets the terminal's own settings back and then its
-// handler, called as it would have been; when that returns, a key read that
-// waits has key mode again at once. SIGTSTP gives the terminal back before
-// the program stops; SIGCONT reads the terminal's settings again, whatever
-// stopped the program and whatever the shell did to the terminal meanwhile,
-// and builds key mode from them. A program in a background job never touches
+// ends the process, which first writes out what cout holds and hands back
+// the rest of a file (the program then dies by that same signal); those
+// signals are caught from the first output held or input read on too, at a
+// terminal or not. A signal the program handles itself gets the same and
+// then its handler, called as it would have been; when that returns, a key
+// read that waits has key mode again at once. SIGTSTP gives the terminal
+// back before the program stops; SIGCONT reads the terminal's settings
+// again, whatever stopped the program and whatever the shell did to the
+// terminal meanwhile, and builds key mode from them. A program in a background job never touches
 // the terminal's settings: a change there would stop it. Keys typed ahead
 // are never discarded: every change is made at once, without a flush.
 #include "console/posix/terminal.h"
 
+#include "console/ending.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 
@@ -90,25 +93,46 @@ static termios key_mode_of(termios settings)
     return settings;
 }
 
-// Settings without line editing, echo and signal keys were left by this
-// program's key mode (a stop it could not catch, in a shell that does not
-// restore the terminal): no shell is used so, and they are not the
-// terminal's own.
-static bool is_key_mode(const termios& settings)
+int erase_key()
 {
-    return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+    const cc_t erase = state.terminal.own_settings.c_cc[VERASE];
+    return erase != _POSIX_VDISABLE ? erase : -1;
 }
 
-// At a continue: what the terminal has now is its own from here on, key mode
-// included, and what the end puts back.
+static bool same_modes(const termios& one, const termios& other)
+{
+    return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag && one.c_cflag == other.c_cflag &&
+           one.c_lflag == other.c_lflag;
+}
+
+// Settings in the very modes of this program's key mode were left by it (a
+// stop it could not catch, in a shell that does not restore the terminal):
+// those modes are not the terminal's own, but a key changed on them
+// meanwhile (`stty intr ^A`) is.
+static termios own_settings_from(const termios& now)
+{
+    const TerminalState& t = state.terminal;
+    if (!same_modes(now, t.key_settings))
+        return now; // any other modes are a change of the shell's or the user's: raw ones too
+    termios own = t.own_settings;
+    for (std::size_t i = 0; i < NCCS; ++i) {
+        if (now.c_cc[i] != t.key_settings.c_cc[i])
+            own.c_cc[i] = now.c_cc[i];
+    }
+    return own;
+}
+
+// At a continue: what the terminal has now is its own from here on, and
+// what the end puts back; the key reader takes its erase key.
 static void read_settings_again()
 {
     TerminalState& t = state.terminal;
     termios now = {};
-    if (!sys::get_settings(STDIN_FILENO, now) || is_key_mode(now))
+    if (!sys::get_settings(STDIN_FILENO, now))
         return;
-    t.own_settings = now;
-    t.key_settings = key_mode_of(now);
+    t.own_settings = own_settings_from(now);
+    t.key_settings = key_mode_of(t.own_settings);
+    state.keys.set_erase(erase_key());
 }
 
 // ---- signals --------------------------------------------------------------
@@ -129,9 +153,34 @@ static void call(const struct sigaction& program, int sig, siginfo_t* info, void
         program.sa_handler(sig);
 }
 
+// Once: what cout holds goes out and the rest of a file back. A SIGPIPE or
+// SIGXFSZ that this write raised waits, held off, and is dropped, so that
+// the process dies by the signal that ended it.
+static void settle_once(int sig)
+{
+    if (state.signals.settled)
+        return;
+    state.signals.settled = 1;
+    settle_abrupt_end();
+    static constexpr int raised_by_a_write[] = {SIGPIPE, SIGXFSZ};
+    for (const int raised_by_the_write : raised_by_a_write) {
+        if (raised_by_the_write != sig)
+            sys::set_handler(raised_by_the_write, SIG_IGN);
+    }
+}
+
+static void on_sanitizer_death()
+{
+    settle_once(0);
+    restore();
+}
+
+// Every other signal is held off meanwhile: a second fatal one would die
+// before the first had written out.
 static void on_fatal_signal(int sig)
 {
     const int saved_errno = errno;
+    settle_once(sig);
     restore();
     // Die by the same signal, as if it had never been caught: it stays blocked
     // until this handler returns and is then delivered with its default action.
@@ -144,14 +193,20 @@ static void on_fatal_signal(int sig)
 // default action, which the layer takes over as it would have at the start.
 static void take_over_default(int sig)
 {
-    sys::set_handler(sig, sig == SIGTSTP ? on_stop_signal : on_fatal_signal);
+    if (sig == SIGTSTP)
+        sys::set_handler(sig, on_stop_signal);
+    else
+        sys::set_sole_handler(sig, on_fatal_signal);
 }
 
 // The program's own handler, with the terminal's own settings on, and then
 // key mode again if a key read waits (else the next key read puts it).
+// A handler that ends the program (by _exit, say) finds cout written out and
+// the rest of a file handed back; one that returns has the file taken up again.
 static void on_program_signal(int sig, siginfo_t* info, void* context)
 {
     const int interrupted_errno = errno;
+    settle_abrupt_end();
     give_back_terminal();
     const struct sigaction program = state.signals.program[sig];
     if (program.sa_flags & SA_RESETHAND)
@@ -159,6 +214,7 @@ static void on_program_signal(int sig, siginfo_t* info, void* context)
     errno = interrupted_errno;
     call(program, sig, info, context);
     const int handlers_errno = errno;
+    take_up_after_handler();
     if (state.terminal.waiting)
         take_up_key_mode();
     errno = handlers_errno;
@@ -199,17 +255,26 @@ static void put_before_program_handler(int sig)
     sys::set_action(sig, action);
 }
 
+static bool is_the_layers(const struct sigaction& action)
+{
+    return (action.sa_flags & SA_SIGINFO) ? action.sa_sigaction == on_program_signal
+                                          : action.sa_handler == on_fatal_signal || action.sa_handler == on_stop_signal;
+}
+
 // Takes over sig where it sits at its default action; leaves it ignored
 // (nohup, a background job); puts the layer before the program's handler.
-static void take_over(int sig, void (*at_default)(int))
+// A signal the layer has taken already stays as it is.
+static void take_over(int sig)
 {
-    struct sigaction& program = state.signals.program[sig];
-    if (!sys::action_of(sig, program))
+    struct sigaction now = {};
+    if (!sys::action_of(sig, now) || is_the_layers(now))
         return;
+    struct sigaction& program = state.signals.program[sig];
+    program = now;
     if (is_handler(program)) {
         put_before_program_handler(sig);
     } else if (program.sa_handler == SIG_DFL) {
-        sys::set_handler(sig, at_default);
+        take_over_default(sig);
     }
 }
 
@@ -231,17 +296,57 @@ static bool ends_the_process(int sig)
 // it exits; with no sanitizer linked in there is none.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
-static void install_handlers()
+// A fatal signal in one exchange (the start-up of every program pays for
+// these calls): what it did before is put back where the layer leaves it
+// alone, and the program's handler goes behind the layer's.
+static void take_over_fatal(int sig)
 {
+    struct sigaction before = {};
+    if (!sys::exchange_for_sole_handler(sig, on_fatal_signal, before))
+        return;
+    if (is_the_layers(before)) {
+        sys::set_action(sig, before);
+        return;
+    }
+    if (is_handler(before)) {
+        state.signals.program[sig] = before; // only a handler's is ever read
+        put_before_program_handler(sig);
+    } else if (before.sa_handler == SIG_IGN) {
+        sys::set_action(sig, before);
+    }
+}
+
+// Every signal is held off meanwhile: one that comes between an exchange and
+// its undoing waits, and then finds the action it should.
+static void take_over_fatal_signals()
+{
+    state.signals.fatal_taken = true;
     if (__sanitizer_set_death_callback != nullptr)
-        __sanitizer_set_death_callback(restore);
+        __sanitizer_set_death_callback(on_sanitizer_death);
+    sigset_t before;
+    sys::hold_all_signals(before);
     // Real-time signals included; those the C library keeps for itself
     // refuse a handler, and that is all.
     for (int sig = 1; sig <= SIGRTMAX; ++sig) {
         if (ends_the_process(sig))
-            take_over(sig, on_fatal_signal);
+            take_over_fatal(sig);
     }
-    take_over(SIGTSTP, on_stop_signal);
+    sys::release_signals(before);
+}
+
+void guard_abrupt_ends()
+{
+    if (!state.signals.fatal_taken)
+        take_over_fatal_signals();
+}
+
+// At a terminal: a stop gives it back, a continue takes it up again.
+static void take_over_stops()
+{
+    if (state.signals.stops_taken)
+        return;
+    state.signals.stops_taken = true;
+    take_over(SIGTSTP);
     // A continue always reads the settings again, and then calls the program's own handler.
     sys::action_of(SIGCONT, state.signals.program[SIGCONT]);
     struct sigaction continued = {};
@@ -251,6 +356,17 @@ static void install_handlers()
     sys::set_action(SIGCONT, continued);
 }
 
+static void want_key_mode()
+{
+    if (state.terminal.at_terminal && !state.terminal.over) {
+        state.terminal.keys = 1;
+        take_up_key_mode();
+    }
+}
+
+// Key mode goes on before the handlers, every signal held off meanwhile: a
+// key typed right after the first prompt meets key mode sooner, and a signal
+// in between waits for the handlers, which restore.
 static void look_at_standard_input()
 {
     TerminalState& t = state.terminal;
@@ -259,17 +375,22 @@ static void look_at_standard_input()
     if (!t.at_terminal)
         return;
     t.key_settings = key_mode_of(t.own_settings);
-    install_handlers();
+    sigset_t before;
+    sys::hold_all_signals(before);
+    want_key_mode();
+    // Again, if taken at the first output: a handler the program has set since
+    // then gets the layer's in front of it, and the terminal restored first.
+    take_over_fatal_signals();
+    take_over_stops();
+    sys::release_signals(before);
 }
 
 bool enter_key_mode()
 {
     if (!state.terminal.looked)
         look_at_standard_input();
-    if (state.terminal.at_terminal && !state.terminal.over) {
-        state.terminal.keys = 1;
-        take_up_key_mode();
-    }
+    else
+        want_key_mode();
     return state.terminal.at_terminal;
 }
 

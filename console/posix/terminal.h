@@ -27,4 +27,7 @@ void wait_for_key(bool waiting);
 // Puts back the terminal's own settings; safe to call twice, and from a signal handler.
 void restore();
 
+// The terminal's erase character as its own settings have it now, or -1 for none.
+int erase_key();
+
 } // namespace pcdialoge::terminal

@@ -21,6 +21,10 @@ void unread(int, std::size_t)
 {
 }
 
+void skip(int, std::size_t)
+{
+}
+
 // Standard input is the terminal, read through the keyboard alone: there is
 // no other input to read.
 std::size_t read(int, void*, std::size_t)

@@ -9,4 +9,10 @@ void finish()
 {
 }
 
+// A program on the page has no signals: what it holds goes out at every end
+// through the page's own flush.
+void guard_abrupt_ends()
+{
+}
+
 } // namespace pcdialoge::terminal

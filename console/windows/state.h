@@ -16,6 +16,10 @@ struct ConsoleState {
     DWORD key_mode = 0;
     volatile LONG active = 0;  // key mode is on now; the control handler's thread reads it
     volatile LONG over = 0;    // the modes were put back for good
+    volatile LONG settled = 0; // a death has written out what cout held
+    bool guarded = false;      // the layer's handlers of the ends it cannot finish are on
+    LPTOP_LEVEL_EXCEPTION_FILTER program_filter = nullptr; // the filter before the layer's
+    HANDLE program_thread = nullptr; // the thread that writes, stopped while the control handler writes out
 };
 
 // Text on its way between UTF-8 and the console's UTF-16.

@@ -30,6 +30,12 @@ Calls calls = {
     .get_exit_code_thread = ::GetExitCodeThread,
     .fls_alloc = ::FlsAlloc,
     .fls_set_value = ::FlsSetValue,
+    .set_unhandled_exception_filter = ::SetUnhandledExceptionFilter,
+    .get_current_process = ::GetCurrentProcess,
+    .get_current_thread = ::GetCurrentThread,
+    .duplicate_handle = ::DuplicateHandle,
+    .suspend_thread = ::SuspendThread,
+    .signal = ::signal,
 };
 
 bool console_mode(HANDLE console, DWORD& mode)
@@ -99,14 +105,24 @@ std::size_t read(int fd, void* buf, std::size_t n)
     return got;
 }
 
-void unread(int fd, std::size_t count)
+static void move_offset(int fd, LONGLONG by)
 {
     const StandardHandle& s = standard(fd);
-    if (count == 0 || calls.get_file_type(s.handle) != FILE_TYPE_DISK)
+    if (by == 0 || calls.get_file_type(s.handle) != FILE_TYPE_DISK)
         return;
-    LARGE_INTEGER back = {};
-    back.QuadPart = -static_cast<LONGLONG>(count);
-    calls.set_file_pointer(s.handle, back, nullptr, FILE_CURRENT);
+    LARGE_INTEGER distance = {};
+    distance.QuadPart = by;
+    calls.set_file_pointer(s.handle, distance, nullptr, FILE_CURRENT);
+}
+
+void unread(int fd, std::size_t count)
+{
+    move_offset(fd, -static_cast<LONGLONG>(count));
+}
+
+void skip(int fd, std::size_t count)
+{
+    move_offset(fd, static_cast<LONGLONG>(count));
 }
 
 // ---- writing ------------------------------------------------------------------

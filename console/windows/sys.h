@@ -4,6 +4,7 @@
 
 #include "console/sys.h"
 
+#include <csignal>
 #include <windows.h>
 
 namespace pcdialoge::sys {
@@ -34,6 +35,14 @@ struct Calls {
     BOOL(WINAPI* get_exit_code_thread)(HANDLE thread, LPDWORD status);
     DWORD(WINAPI* fls_alloc)(PFLS_CALLBACK_FUNCTION callback);
     BOOL(WINAPI* fls_set_value)(DWORD slot, PVOID value);
+    LPTOP_LEVEL_EXCEPTION_FILTER(WINAPI* set_unhandled_exception_filter)(LPTOP_LEVEL_EXCEPTION_FILTER filter);
+    HANDLE(WINAPI* get_current_process)();
+    HANDLE(WINAPI* get_current_thread)();
+    BOOL(WINAPI* duplicate_handle)(HANDLE from_process, HANDLE handle, HANDLE to_process, LPHANDLE copy,
+                                   DWORD access, BOOL inherit, DWORD options);
+    DWORD(WINAPI* suspend_thread)(HANDLE thread);
+    // The C run time's, through which abort and an exception out of main end the program.
+    void (*(*signal)(int sig, void (*handler)(int)))(int);
 };
 
 extern Calls calls;

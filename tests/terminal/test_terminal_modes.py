@@ -2,6 +2,7 @@
 
 Each program runs at a real pseudo-terminal under a session leader with job
 control; `stty -g` before and after must agree."""
+import copy
 import fcntl
 import os
 import signal
@@ -22,6 +23,11 @@ ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, 
 # these: the console restores the terminal and calls them, and the sanitizer
 # reports and ends the program with its status 1.
 SANITIZER_HANDLES = (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE) if os.environ.get("SANITIZED") == "1" else ()
+
+
+def same_bytes(settings):
+    """Settings with every key as bytes (Python gives VMIN and VTIME as numbers without ICANON)."""
+    return settings[:6] + [[bytes([c]) if isinstance(c, int) else c for c in settings[6]]]
 
 
 class TerminalModes(unittest.TestCase):
@@ -108,6 +114,54 @@ class TerminalModes(unittest.TestCase):
                 session.type(b"\r")
                 self.assertEqual(session.report(), "exit 0")
                 self.assertEqual(session.settings(), after_the_change)
+
+    def test_every_change_made_while_stopped_is_kept_and_the_key_reader_takes_the_new_erase_key(self):
+        # From another shell, while the program is stopped: a key changed on
+        # what the terminal has then (its line mode after SIGTSTP, the
+        # program's key mode after SIGSTOP in a shell that puts nothing back),
+        # or modes put on the shell's own line mode. A key changed on key mode
+        # is kept on the terminal's own line mode; other modes are kept as made.
+        def key(index, value):
+            def change(settings):
+                settings[6][index] = value
+            return change
+
+        def modes_off(iflag, oflag, lflag):
+            def change(settings):
+                settings[0] &= ~iflag
+                settings[1] &= ~oflag
+                settings[3] &= ~lflag
+            return change
+
+        raw = modes_off(termios.BRKINT | termios.ICRNL | termios.INPCK | termios.ISTRIP | termios.IXON, termios.OPOST,
+                        termios.ECHO | termios.ICANON | termios.IEXTEN | termios.ISIG)
+        changes = [("stty erase ^H", "as it is", key(termios.VERASE, b"\x08")),
+                   ("stty intr ^A", "as it is", key(termios.VINTR, b"\x01")),
+                   ("stty raw", "line mode", raw),
+                   ("stty -icanon -echo -isig", "line mode", modes_off(0, 0, termios.ICANON | termios.ECHO | termios.ISIG))]
+        for stop in (signal.SIGTSTP, signal.SIGSTOP):
+            for what, on, change in changes:
+                with self.subTest(stop=stop.name, change=what):
+                    session = self.start("compass")
+                    os.kill(session.pid, stop)
+                    self.assertEqual(session.report(), "stopped %d" % stop)
+                    changed = copy.deepcopy(termios.tcgetattr(session.slave) if on == "as it is" else session.line_mode)
+                    change(changed)
+                    termios.tcsetattr(session.slave, termios.TCSANOW, changed)
+                    kept = copy.deepcopy(session.line_mode) if on == "as it is" else changed
+                    if on == "as it is":
+                        change(kept)
+                    os.kill(session.pid, signal.SIGCONT)
+                    self.assertEqual(session.report(), "continued")
+                    session.wait_for_key_mode()
+                    if what == "stty erase ^H":
+                        session.type(b"\x7f")  # no erase key now: DEL, 127, whose glyph is the house
+                        session.wait_for_output("\u2302".encode())
+                    session.type(b"n")
+                    session.wait_for_output(b"Ihre Position ist 10, 9")
+                    session.type(b"\r")
+                    self.assertEqual(session.report(), "exit 0")
+                    self.assertEqual(same_bytes(termios.tcgetattr(session.slave)), same_bytes(kept))
 
     def test_standard_input_left_non_blocking(self):
         for name in KEY_PROGRAMS:

@@ -65,10 +65,13 @@ struct System {
     std::vector<termios> settings_at_read; // the terminal's settings at each read
     std::vector<std::string> output_at_read; // what standard output had got by each read
     int raise_at_read = 0;          // a signal that arrives while the next read waits
+    int raise_at_write = 0;         // a signal that arrives in the next write, its bytes taken
     const termios* set_while_stopped = nullptr; // a stop by SIGTSTP then gets these settings and a continue
     std::size_t largest_read = 0;
     struct sigaction actions[NSIG] = {}; // all at SIG_DFL
     bool handling[NSIG] = {};
+    sigset_t blocked = {};          // held off by the process's mask ...
+    std::vector<int> pending;       // ... and waiting there
     std::vector<DefaultAction> default_actions;
     std::vector<std::pair<pid_t, int>> group_signals; // kill's process and signal
 };
@@ -144,6 +147,10 @@ inline ssize_t write(int fd, const void* buf, std::size_t n)
         n = current->most_per_write; // a pipe that takes a part, as a full one does
     current->written[fd].append(static_cast<const char*>(buf), n);
     ++current->write_calls[fd];
+    if (const int sig = current->raise_at_write) {
+        current->raise_at_write = 0;
+        fake::raise(sig);
+    }
     return static_cast<ssize_t>(n);
 }
 
@@ -315,8 +322,22 @@ inline int sigaction(int sig, const struct sigaction* action, struct sigaction* 
     return 0;
 }
 
-inline int sigprocmask(int, const sigset_t*, sigset_t*)
+// Signals held off wait, and come once they are let through again.
+inline int sigprocmask(int how, const sigset_t* set, sigset_t* old)
 {
+    System& s = *current;
+    if (old)
+        *old = s.blocked;
+    if (set && how == SIG_SETMASK)
+        s.blocked = *set;
+    for (int sig = 1; set && how == SIG_UNBLOCK && sig < NSIG; ++sig) {
+        if (sigismember(set, sig))
+            sigdelset(&s.blocked, sig);
+    }
+    std::vector<int> due;
+    std::swap(due, s.pending);
+    for (const int sig : due)
+        fake::raise(sig);
     return 0;
 }
 
@@ -327,6 +348,10 @@ inline int sigprocmask(int, const sigset_t*, sigset_t*)
 inline int raise(int sig)
 {
     System& s = *current;
+    if (sigismember(&s.blocked, sig) == 1) {
+        s.pending.push_back(sig);
+        return 0;
+    }
     const struct sigaction action = s.actions[sig];
     const auto handler = action.sa_handler;
     if (!(action.sa_flags & SA_SIGINFO) && handler == SIG_IGN)

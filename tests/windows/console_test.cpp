@@ -281,6 +281,33 @@ TEST(RedirectedOutput, AReaderThatHasGoneEndsTheProgramWithStatus141)
     }
 }
 
+TEST(RedirectedOutput, AnEndTheProgramCannotFinishWritesOutWhatIsHeldAndHandsBackTheFile)
+{
+    // A control event comes on a thread of its own, with the program's suspended first.
+    const auto control_event = [](fake::Console& c) {
+        EXPECT_FALSE(c.handler(CTRL_BREAK_EVENT));
+        EXPECT_EQ(c.suspended, 1);
+    };
+    const auto unhandled_exception = [](fake::Console& c) {
+        EXPECT_EQ(c.exception_filter(nullptr), EXCEPTION_CONTINUE_SEARCH);
+    };
+    const auto abort = [](fake::Console& c) { c.abort_handler(SIGABRT); };
+    for (const auto& end : {+control_event, +unhandled_exception, +abort}) {
+        fake::Console c;
+        c.input_is_console = c.output_is_console = false;
+        c.input_is_file = true;
+        c.piped = {"5\nweiter\n"};
+        fake::Installed installed(c);
+        std::int16_t number = 0;
+        console::cin >> number;
+        console::cout << "gelesen\n";
+        EXPECT_EQ(c.written, "");
+        end(c);
+        EXPECT_EQ(c.written, "gelesen\r\n");
+        EXPECT_EQ(c.offset, 1); // the line feed after the 5 is the next reader's
+    }
+}
+
 TEST(RedirectedOutput, AFullDiskDropsWhatItRefuses)
 {
     fake::Console c;

@@ -38,6 +38,9 @@ struct Console {
     COORD cursor = {0, 0};
     COORD size = {80, 25};
     PHANDLER_ROUTINE handler = nullptr;
+    LPTOP_LEVEL_EXCEPTION_FILTER exception_filter = nullptr;
+    void (*abort_handler)(int) = nullptr;
+    int suspended = 0;                     // threads the layer suspended
     UINT exit_status = 0;
     DWORD processes = 2;                   // on the console: the program and the shell
     std::wstring title;
@@ -165,6 +168,41 @@ inline BOOL WINAPI set_ctrl_handler(PHANDLER_ROUTINE handler, BOOL)
 {
     current->handler = handler;
     return TRUE;
+}
+
+inline LPTOP_LEVEL_EXCEPTION_FILTER WINAPI set_unhandled_exception_filter(LPTOP_LEVEL_EXCEPTION_FILTER filter)
+{
+    current->exception_filter = filter;
+    return nullptr;
+}
+
+inline HANDLE WINAPI get_current_process()
+{
+    return reinterpret_cast<HANDLE>(-1);
+}
+
+inline HANDLE WINAPI get_current_thread()
+{
+    return reinterpret_cast<HANDLE>(-2);
+}
+
+inline BOOL WINAPI duplicate_handle(HANDLE, HANDLE handle, HANDLE, LPHANDLE copy, DWORD, BOOL, DWORD)
+{
+    *copy = handle;
+    return TRUE;
+}
+
+inline DWORD WINAPI suspend_thread(HANDLE)
+{
+    ++current->suspended;
+    return 0;
+}
+
+inline void (*signal(int sig, void (*handler)(int)))(int)
+{
+    if (sig == SIGABRT)
+        current->abort_handler = handler;
+    return SIG_DFL;
 }
 
 inline HANDLE WINAPI create_file(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE)
@@ -296,6 +334,12 @@ inline const pcdialoge::sys::Calls calls = {
     .get_exit_code_thread = get_exit_code_thread,
     .fls_alloc = fls_alloc,
     .fls_set_value = fls_set_value,
+    .set_unhandled_exception_filter = set_unhandled_exception_filter,
+    .get_current_process = get_current_process,
+    .get_current_thread = get_current_thread,
+    .duplicate_handle = duplicate_handle,
+    .suspend_thread = suspend_thread,
+    .signal = signal,
 };
 
 // Points the seam at the fake for as long as it lives, and starts the layer afresh.
