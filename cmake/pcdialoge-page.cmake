@@ -29,11 +29,12 @@ function(pcdialoge_add_page target)
   # The program, its title and its manual are attributes in the page, which
   # the page's script reads: the title is escaped for HTML.
   set(PAGE_PROGRAM ${target})
-  foreach(special "&;&amp;" "<;&lt;" ">;&gt;" "\";&quot;")
-    list(GET special 0 from)
-    list(GET special 1 to)
-    string(REPLACE "${from}" "${to}" PAGE_TITLE "${PAGE_TITLE}")
-  endforeach()
+  # One call each, & first: an entity ends in ";", which a CMake list would split at.
+  string(REPLACE "&" "&amp;" PAGE_TITLE "${PAGE_TITLE}")
+  string(REPLACE "<" "&lt;" PAGE_TITLE "${PAGE_TITLE}")
+  string(REPLACE ">" "&gt;" PAGE_TITLE "${PAGE_TITLE}")
+  string(REPLACE "\"" "&quot;" PAGE_TITLE "${PAGE_TITLE}")
+  string(REPLACE "'" "&#39;" PAGE_TITLE "${PAGE_TITLE}")
   set(outputs ${folder}/${target}.js)
   set(commands COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${folder}/${target}.js)
   set(depends ${target} ${PCDIALOGE_PAGE_FILES})

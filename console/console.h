@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -32,9 +33,19 @@ extern OutputBuffer output_buffer;
 
 // Writes length bytes of a text, each line feed as CR LF, through as many
 // flushes as they take; the insertion is not ended.
-void put_text(const char* text, std::size_t length);
+void put_text(const char* text, std::size_t length) noexcept;
 // Ends an insertion that left more held than the buffer keeps.
-void end_insertion();
+void end_insertion() noexcept;
+// Writes a character that is more than one byte (or finds the buffer full).
+void put_code(unsigned char code) noexcept;
+
+// Not 0 while the process has one thread, where the platform tells it in
+// time: cout is then taken by no lock (on Windows it is always 0, and the
+// lock's own functions decide). The lock is taken again by the thread that
+// holds it (a statement that calls a function that writes).
+extern const char& single_thread;
+void lock_output() noexcept;
+void unlock_output() noexcept;
 
 // cin's extractions, each as cin's own rules say; a failed one ends the program.
 std::int16_t extract_whole();
@@ -51,12 +62,26 @@ inline std::size_t length_within(const char* text, std::size_t size)
 template <typename T>
 inline constexpr bool is_text_pointer = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
 
+template <typename T>
+inline constexpr bool is_function_pointer = std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>;
+
 // What cout refuses while compiling, rather than converting it to a type it
 // writes: other numbers (unsigned, long, floating point, bool), enumerations
 // and pointers that are no text.
 template <typename T>
 inline constexpr bool is_refused_output = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_null_pointer_v<T> ||
-                                          (std::is_pointer_v<T> && !is_text_pointer<T>);
+                                          (std::is_pointer_v<T> && !is_text_pointer<T> && !is_function_pointer<T>);
+// What std::ostream writes and cout does not: its manipulators (hex,
+// boolalpha, setw(3), ...), refused with a message of their own.
+template <typename T, typename = void> inline constexpr bool is_ostream_insertable = false;
+template <typename T>
+inline constexpr bool is_ostream_insertable<T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<T>())>> =
+    true;
+template <typename T>
+inline constexpr bool is_refused_manipulator =
+    is_function_pointer<T> ||
+    (std::is_class_v<T> && !std::is_convertible_v<const T&, std::string_view> &&
+     !std::is_convertible_v<const T&, std::int32_t> && is_ostream_insertable<T>);
 // What cin refuses alike: other numbers, and arrays and pointers (a word is
 // read into a std::string).
 template <typename T>
@@ -67,100 +92,117 @@ inline constexpr bool is_refused_input = std::is_arithmetic_v<T> || std::is_enum
 
 namespace console {
 
-// Standard output, for texts, characters and whole numbers. A text goes out
-// byte for byte (UTF-8 stays UTF-8), each "\n" as CR LF; a number in decimal.
-// At a terminal each insertion is written at once; otherwise output is held
-// until its buffer fills, until cin or getche is about to wait for input
-// (an extraction that finds its input read already writes nothing), or
-// until the program ends.
-class Output {
-public:
-    constexpr Output() = default;
-    Output(const Output&) = delete;
-    Output& operator=(const Output&) = delete;
+class Output;
+class Statement;
 
+// Writes the end of a line and then all that cout holds: what a program
+// writes as `cout << endl`.
+Output& endl(Output& out) noexcept;
+// Writes out all that cout holds: `cout << flush`.
+Output& flush(Output& out) noexcept;
+
+// The insertions of cout, alike for its first insertion in a statement (which
+// gives the statement, Result) and for the ones chained to it. A text goes out
+// byte for byte (UTF-8 stays UTF-8), each "\n" as CR LF; a number in decimal.
+template <typename Self, typename Result> class Insertions {
+public:
     // Writes a text given as an array, a literal above all: up to its first
     // zero byte. A literal's line feeds are found while compiling, and its
     // bytes are copied without a call.
-    template <std::size_t N> [[gnu::always_inline]] Output& operator<<(const char (&text)[N])
+    template <std::size_t N> [[gnu::always_inline]] Result operator<<(const char (&text)[N])
     {
+        const bool locked = Self::begin();
         if constexpr (N <= longest_unrolled)
             put_array(text, std::make_index_sequence<N>{});
         else
             pcdialoge::put_text(text, pcdialoge::length_within(text, N));
-        return end_insertion();
+        return self().end(locked);
     }
     // Writes a text that a program fills itself, up to its first zero byte.
-    template <std::size_t N> Output& operator<<(char (&text)[N])
+    template <std::size_t N> Result operator<<(char (&text)[N])
     {
+        const bool locked = Self::begin();
         pcdialoge::put_text(text, pcdialoge::length_within(text, N));
-        return end_insertion();
+        return self().end(locked);
     }
     // Writes a text given by a pointer; a null pointer writes nothing.
     template <typename Text, std::enable_if_t<pcdialoge::is_text_pointer<Text>, int> = 0>
-    Output& operator<<(Text text)
+    Result operator<<(Text text)
     {
+        const bool locked = Self::begin();
         if (text != nullptr)
             pcdialoge::put_text(text, std::strlen(text));
-        return end_insertion();
+        return self().end(locked);
     }
     // Writes a text held elsewhere: a std::string, a std::string_view.
-    Output& operator<<(std::string_view text)
+    Result operator<<(std::string_view text)
     {
+        const bool locked = Self::begin();
         pcdialoge::put_text(text.data(), text.size());
-        return end_insertion();
+        return self().end(locked);
     }
     // Writes a character: a code below 128 as that byte ('\n' as CR LF), one
     // of 128-255 as its code page 437 character in UTF-8, as getche echoes it
     // and as cin reads it from a terminal (129 is ü).
-    Output& operator<<(char character) { return put_character(static_cast<unsigned char>(character)); }
-    Output& operator<<(signed char character) { return put_character(static_cast<unsigned char>(character)); }
-    Output& operator<<(unsigned char character) { return put_character(character); }
+    Result operator<<(char character) { return put_character(static_cast<unsigned char>(character)); }
+    Result operator<<(signed char character) { return put_character(static_cast<unsigned char>(character)); }
+    Result operator<<(unsigned char character) { return put_character(character); }
     // Writes a Whole number.
-    Output& operator<<(std::int16_t number) { return *this << std::int32_t{number}; }
+    Result operator<<(std::int16_t number) { return *this << std::int32_t{number}; }
     // Writes a Long whole number.
-    Output& operator<<(std::int32_t number)
+    Result operator<<(std::int32_t number)
     {
-        // The digits are made from the back, then copied as one block of 16
-        // bytes: what lies beyond them is overwritten by the next insertion.
-        char digits[32];
-        char* const end = digits + 16;
-        char* first = end;
-        // The magnitude in unsigned arithmetic, so that -2147483648 needs no care.
-        std::uint32_t magnitude = static_cast<std::uint32_t>(number);
-        if (number < 0)
-            magnitude = 0u - magnitude;
-        do {
-            *--first = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (number < 0)
-            *--first = '-';
-        const auto length = static_cast<std::size_t>(end - first);
-        pcdialoge::OutputBuffer& held = pcdialoge::output_buffer;
-        if (pcdialoge::OutputBuffer::capacity - held.used < 16) {
-            pcdialoge::put_text(first, length);
-        } else {
-            std::memcpy(held.bytes + held.used, first, 16);
-            held.used += length;
-        }
-        return end_insertion();
+        const bool locked = Self::begin();
+        put_number(number);
+        return self().end(locked);
+    }
+    // Takes console's endl and flush.
+    Result operator<<(Output& (*manipulator)(Output&) noexcept)
+    {
+        const bool locked = Self::begin();
+        manipulator(cout_itself());
+        return self().end(locked);
+    }
+    // Takes std::endl and std::flush (std::ends writes its zero byte; the
+    // others of their kind only flush). A template, so that with both
+    // namespaces in use, a plain `endl` is console's.
+    template <typename Unused = void> Result operator<<(std::ostream& (*manipulator)(std::ostream&))
+    {
+        using Stream = std::ostream& (*)(std::ostream&);
+        if (manipulator == static_cast<Stream>(std::endl))
+            return *this << console_endl();
+        if (manipulator == static_cast<Stream>(std::ends))
+            return *this << '\0';
+        return *this << console_flush();
     }
 
     // Anything else is refused while compiling, with the list of what is written.
     template <typename T, std::enable_if_t<pcdialoge::is_refused_output<T>, int> = 0>
-    Output& operator<<(T)
+    Result operator<<(T)
     {
         static_assert(sizeof(T) == 0, "console::cout writes texts (a literal, const char*, std::string, "
                                       "std::string_view), characters (char, signed char, unsigned char), Whole "
                                       "numbers (std::int16_t) and Long whole numbers (std::int32_t) only: convert "
                                       "the value to one of these");
-        return *this;
+        return self().end(false);
+    }
+    template <typename T, std::enable_if_t<pcdialoge::is_refused_manipulator<T>, int> = 0>
+    Result operator<<(T)
+    {
+        static_assert(sizeof(T) == 0, "console::cout takes the manipulators endl and flush only, none of "
+                                      "std::ostream's others (setw, hex, boolalpha, ...): write the text and the "
+                                      "numbers as they are to appear");
+        return self().end(false);
     }
 
 private:
     // Literals longer than this are written through the library's own search.
     static constexpr std::size_t longest_unrolled = 256;
+
+    Self& self() { return static_cast<Self&>(*this); }
+    static Output& cout_itself() noexcept;
+    static Output& (*console_endl())(Output&) noexcept { return endl; }
+    static Output& (*console_flush())(Output&) noexcept { return flush; }
 
     template <std::size_t N, std::size_t... I>
     [[gnu::always_inline]] static void put_array(const char (&text)[N], std::index_sequence<I...>)
@@ -187,23 +229,114 @@ private:
         std::memcpy(out, bytes, n);
         return out + n;
     }
-    Output& put_character(unsigned char code)
+    static void put_number(std::int32_t number)
     {
+        // The digits are made from the back, then copied as one block of 16
+        // bytes: what lies beyond them is overwritten by the next insertion.
+        char digits[32];
+        char* const end = digits + 16;
+        char* first = end;
+        // The magnitude in unsigned arithmetic, so that -2147483648 needs no care.
+        std::uint32_t magnitude = static_cast<std::uint32_t>(number);
+        if (number < 0)
+            magnitude = 0u - magnitude;
+        do {
+            *--first = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (number < 0)
+            *--first = '-';
+        const auto length = static_cast<std::size_t>(end - first);
+        pcdialoge::OutputBuffer& held = pcdialoge::output_buffer;
+        if (pcdialoge::OutputBuffer::capacity - held.used < 16) {
+            pcdialoge::put_text(first, length);
+        } else {
+            std::memcpy(held.bytes + held.used, first, 16);
+            held.used += length;
+        }
+    }
+    Result put_character(unsigned char code)
+    {
+        const bool locked = Self::begin();
         pcdialoge::OutputBuffer& held = pcdialoge::output_buffer;
         if (code >= 0x80 || code == '\n' || held.used == pcdialoge::OutputBuffer::capacity)
-            return put_code(code);
-        held.bytes[held.used++] = static_cast<char>(code);
-        return end_insertion();
+            pcdialoge::put_code(code);
+        else
+            held.bytes[held.used++] = static_cast<char>(code);
+        return self().end(locked);
     }
-    // Writes a character that is more than one byte (or finds the buffer full).
-    Output& put_code(unsigned char code);
-    Output& end_insertion()
+
+protected:
+    // Ends an insertion: at a terminal (and once the end has begun) it goes out now.
+    static void end_insertion()
     {
         if (pcdialoge::output_buffer.used > pcdialoge::output_buffer.keep)
             pcdialoge::end_insertion();
-        return *this;
     }
 };
+
+// Standard output. At a terminal each insertion is written at once;
+// otherwise output is held until its buffer fills, until cin or getche is
+// about to wait for input (an extraction that finds its input read already
+// writes nothing), until endl or flush, or until the program ends. Each
+// statement's output stays whole among other threads' (`cout << a << b;`
+// holds cout until its end), and a statement may call a function that writes
+// to cout itself.
+class Output : public Insertions<Output, Statement> {
+public:
+    constexpr Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+private:
+    friend class Insertions<Output, Statement>;
+
+    // Takes cout for the statement once a second thread may write too.
+    [[gnu::always_inline]] static bool begin()
+    {
+        if (pcdialoge::single_thread != 0)
+            return false;
+        pcdialoge::lock_output();
+        return true;
+    }
+    static Statement end(bool locked);
+};
+
+// One statement of insertions into cout, begun by the first: it holds cout,
+// when it took it, until the statement's end.
+class Statement : public Insertions<Statement, Statement&> {
+public:
+    // Moved only where a compiler does not elide the copy of its return.
+    Statement(Statement&& other) noexcept : locked_(std::exchange(other.locked_, false)) {}
+    Statement& operator=(const Statement&) = delete;
+    ~Statement()
+    {
+        if (locked_)
+            pcdialoge::unlock_output();
+    }
+    // For insertions of a program's own, `Output& operator<<(Output&, const T&)`.
+    operator Output&() const;
+
+private:
+    friend class Output;
+    friend class Insertions<Statement, Statement&>;
+
+    explicit Statement(bool locked) : locked_(locked) {}
+    static constexpr bool begin() { return false; }
+    Statement& end(bool)
+    {
+        end_insertion();
+        return *this;
+    }
+
+    bool locked_;
+};
+
+inline Statement Output::end(bool locked)
+{
+    end_insertion();
+    return Statement(locked);
+}
 
 // Standard input, for whole numbers, characters and words. Every extraction
 // first skips white space. A number takes an
@@ -284,6 +417,16 @@ private:
 
 extern Output cout;
 extern Input cin;
+
+inline Statement::operator Output&() const
+{
+    return cout;
+}
+
+template <typename Self, typename Result> Output& Insertions<Self, Result>::cout_itself() noexcept
+{
+    return cout;
+}
 
 // Reads the rest of the current line into line, without its end (a line
 // feed, or CR LF); after a number, the rest of the number's line. White space

@@ -6,6 +6,7 @@
 #include "console/keyboard.h"
 #include "console/layer_state.h"
 #include "console/output_stream.h"
+#include "console/threads.h"
 #include "console/want_of_input.h"
 
 namespace pcdialoge {
@@ -19,6 +20,7 @@ static unsigned char read_stream_key()
     if (byte < 0)
         end_for_want_of_input();
     const unsigned char code = static_cast<unsigned char>(byte);
+    const OutputHeld held;
     const bool terminal = output_stream.to_terminal();
     const Echo shown = echo_of(code, output_stream.column(), terminal);
     output_stream.put_bytes(shown.bytes, shown.count);
@@ -49,6 +51,7 @@ using namespace pcdialoge;
 // A key with two codes gives them in two calls.
 int getche()
 {
+    const InputHeld reading;
     if (!keyboard_present())
         return read_stream_key();
     pc_keys::Codes& pending = layer_state.pending;
@@ -57,6 +60,7 @@ int getche()
         pending.hold(keyboard::read_key());
     }
     const unsigned char code = pending.take();
+    const OutputHeld writing;
     keyboard::echo(code);
     return code;
 }

@@ -5,6 +5,7 @@
 #include "console/output_stream.h"
 #include "console/sys.h"
 #include "console/terminal.h"
+#include "console/threads.h"
 #include "console/want_of_input.h"
 
 #include <cstring>
@@ -448,6 +449,7 @@ InputStream& InputStream::operator>>(std::int8_t& character)
 // built with it.
 [[gnu::flatten]] std::int16_t extract_whole()
 {
+    const InputHeld held;
     std::int16_t number = 0;
     input_stream >> number;
     return number;
@@ -455,6 +457,7 @@ InputStream& InputStream::operator>>(std::int8_t& character)
 
 [[gnu::flatten]] std::int32_t extract_long_whole()
 {
+    const InputHeld held;
     std::int32_t number = 0;
     input_stream >> number;
     return number;
@@ -462,6 +465,7 @@ InputStream& InputStream::operator>>(std::int8_t& character)
 
 [[gnu::flatten]] std::int8_t extract_character()
 {
+    const InputHeld held;
     std::int8_t character = 0;
     input_stream >> character;
     return character;

@@ -9,12 +9,12 @@ namespace pcdialoge {
 
 OutputStream output_stream(sys::standard_output, output_buffer);
 
-void put_text(const char* text, std::size_t length)
+void put_text(const char* text, std::size_t length) noexcept
 {
     output_stream.put_text(text, length);
 }
 
-void end_insertion()
+void end_insertion() noexcept
 {
     output_stream.end_insertion();
 }
@@ -39,6 +39,7 @@ void OutputStream::end_held_insertion()
 
 void OutputStream::flush()
 {
+    const OutputHeld held;
     if (held_.used == 0)
         return;
     set_column(column());
@@ -92,19 +93,25 @@ void OutputStream::put_text(const char* text, std::size_t length)
 // ---- the cursor's column ----------------------------------------------------
 
 // Counted only when asked for (by the echo of a key, and at a flush), so that
-// writing a text costs no more than copying it: back from the end of what is
-// held to the last carriage return, or else to where the column was noted.
+// writing a text costs no more than copying it: from the last carriage return
+// held, or else from where the column was noted, forward to the end. A tab
+// moves to the next multiple of 8, as at a terminal; other control bytes and
+// UTF-8's continuation bytes take no column.
 unsigned OutputStream::column() const
 {
-    unsigned column = 0;
-    for (std::size_t i = held_.used; i > counted_from_;) {
-        const unsigned char c = static_cast<unsigned char>(held_.bytes[--i]);
-        if (c == '\r')
-            return column;
-        if (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xc0)) // not a continuation byte
+    const OutputHeld held;
+    std::size_t from = held_.used;
+    while (from > counted_from_ && held_.bytes[from - 1] != '\r')
+        --from;
+    unsigned column = from > counted_from_ ? 0 : column_;
+    for (std::size_t i = from; i < held_.used; ++i) {
+        const unsigned char c = static_cast<unsigned char>(held_.bytes[i]);
+        if (c == '\t')
+            column = (column / 8 + 1) * 8;
+        else if (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xc0))
             ++column;
     }
-    return column_ + column;
+    return column;
 }
 
 } // namespace pcdialoge

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/threads.h"
 
 #include <csignal>
 #include <cstddef>
@@ -47,6 +48,7 @@ public:
     // handler's).
     void write_at_once()
     {
+        const OutputHeld held;
         flush();
         at_once_ = true;
         held_.keep = 0;
@@ -70,6 +72,7 @@ public:
     // Notes where the cursor stands now, after bytes the stream did not see.
     void set_column(unsigned column)
     {
+        const OutputHeld held;
         column_ = column;
         counted_from_ = held_.used;
     }

@@ -6,6 +6,8 @@ import shlex
 import subprocess
 import tempfile
 
+from dialogue import RUNNER
+
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 EXAMPLE = os.path.join(SOURCE, "example")
 
@@ -95,6 +97,7 @@ def pkg_config_folder(prefix):
 
 
 def transcript(command, given=GIVEN):
-    """What the program writes with `given` piped in, and its status."""
-    done = subprocess.run(command, input=given, capture_output=True, timeout=60, check=False)
+    """What the program writes with `given` piped in, and its status (under
+    the emulator where there is one)."""
+    done = subprocess.run(RUNNER + command, input=given, capture_output=True, timeout=60, check=False)
     return done.stdout, done.returncode

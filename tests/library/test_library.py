@@ -3,10 +3,12 @@ puts in place, and a program built against it once moved elsewhere."""
 import glob
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import unittest
 
+from dialogue import RUNNER
 from own_program import (EXAMPLE, SOURCE, build_with_cmake, build_with_pkg_config, compiler, expected,
                          LibraryInScratch, installed_library, pkg_config_folder, run, transcript)
 
@@ -45,6 +47,17 @@ class InstalledLibrary(LibraryInScratch, unittest.TestCase):
         self.assertIn(".text", sections)
         for needless in (".gnu.lto_", ".comment"):
             self.assertNotIn(needless, sections)
+
+    def test_a_shared_library_of_ones_own_takes_the_library_in(self):
+        cxx, flags, link = compiler()
+        source = self.scratch_folder("greeting.cpp")
+        os.makedirs(os.path.dirname(source), exist_ok=True)
+        with open(source, "w", encoding="utf-8") as f:
+            f.write('#include "console/console.h"\n\nvoid greet() { console::cout << "Hallo\\n"; }\n')
+        shared = self.scratch_folder("libgreeting.so")
+        run([cxx, "-std=c++20", "-shared", "-fPIC"] + flags + ["-I", os.path.join(self.prefix, "include", "pcdialoge"),
+             source, installed_library(self.prefix)] + link + ["-o", shared])
+        self.assertIn("greet", run(["nm", "-D", "-C", "--defined-only", shared]).stdout.decode())
 
     def test_each_installed_header_compiles_alone_without_a_warning(self):
         cxx, flags, _ = compiler()
@@ -85,7 +98,9 @@ class InstalledLibrary(LibraryInScratch, unittest.TestCase):
                 self.assertEqual(blocks[language], f.read(), name)
         command, shown = blocks[""].split("\n", 1)
         build = build_with_cmake(self.scratch_folder("build"), ["-DCMAKE_PREFIX_PATH=" + self.prefix])
-        done = subprocess.run(["bash", "-c", command.removeprefix("$ ")], cwd=build, capture_output=True, check=False)
+        # The program the command names starts under the emulator, where there is one.
+        command = command.removeprefix("$ ").replace("./einmaleins", shlex.join(RUNNER + ["./einmaleins"]))
+        done = subprocess.run(["bash", "-c", command], cwd=build, capture_output=True, check=False)
         self.assertEqual(done.stdout.decode("utf-8").replace("\r\n", "\n"), shown)
 
     def test_a_program_built_through_pkg_config_runs_as_the_example_says(self):
@@ -103,8 +118,9 @@ class InstalledLibrary(LibraryInScratch, unittest.TestCase):
         with open(os.path.join(source, "CMakeLists.txt"), "w", encoding="utf-8") as f:
             f.write("cmake_minimum_required(VERSION 3.25)\nproject(wants LANGUAGES CXX)\n"
                     "find_package(pcdialoge %s CONFIG REQUIRED)\n" % wanted)
+        # With this build's compiler: a cross build's package is for its target alone.
         done = run(["cmake", "-S", source, "-B", os.path.join(source, "build"), "-G", "Ninja",
-                    "-DCMAKE_PREFIX_PATH=" + prefix_path], check=False)
+                    "-DCMAKE_CXX_COMPILER=" + compiler()[0], "-DCMAKE_PREFIX_PATH=" + prefix_path], check=False)
         return done.returncode == 0, done.stderr.decode()
 
     def test_the_package_gives_the_version_it_has_and_no_other(self):

@@ -8,7 +8,7 @@ import tarfile
 import tempfile
 import unittest
 
-from dialogue import PROGRAMS
+from dialogue import PROGRAMS, RUNNER
 from own_program import SOURCE, compiler, run, transcript
 
 CONSUMER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "consumer")
@@ -116,7 +116,7 @@ class AsADependency(unittest.TestCase):
         for part in ["bin/own", "include/pcdialoge/console/console.h", "lib/libpcdialoge.a",
                      "lib/cmake/pcdialoge/pcdialogeConfig.cmake"] + ["bin/" + name for name in PROGRAMS]:
             self.assertIn(part, installed)
-        done = subprocess.run([os.path.join(consumer.prefix, "bin", "limit")], input=b"150\n", capture_output=True,
+        done = subprocess.run(RUNNER + [os.path.join(consumer.prefix, "bin", "limit")], input=b"150\n", capture_output=True,
                               check=False)
         self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
         if static:

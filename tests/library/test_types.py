@@ -7,6 +7,7 @@ import os
 import subprocess
 import unittest
 
+from dialogue import RUNNER
 from own_program import LibraryInScratch, compiler, installed_library, run
 from session import Session
 
@@ -49,6 +50,18 @@ COMPILES = {
         getline(cin, name);
         cout << "Hallo " << name << "!\n";
     ''', b"Eva\n", "Hallo Eva!\n"),
+    # endl and flush, console's and std's, and a plain endl with both namespaces in use.
+    "manipulators": (r'''
+        cout << "eins" << endl << "zwei" << std::endl << "drei" << flush << std::flush << '!' << std::ends << '\n';
+        using namespace std;
+        cout << "vier" << endl << "fuenf" << flush << '\n';
+    ''', b"", "eins\nzwei\ndrei!\0\nvier\nfuenf\n"),
+    # What endl and flush write out is out: _Exit writes out nothing more.
+    "written_out": (r'''
+        cout << "eins" << endl << "zwei" << std::flush;
+        cout << "drei";
+        std::_Exit(0);
+    ''', b"", "eins\nzwei"),
     "name": (r'''
         cout << "Wie heissen Sie? ";
         std::string name;
@@ -77,6 +90,7 @@ COMPILES = {
 # (declarations, the statement, what the compiler must say)
 REFUSED_OUTPUT = "console::cout writes texts"
 REFUSED_INPUT = "console::cin reads"
+REFUSED_MANIPULATOR = "console::cout takes the manipulators endl and flush only"
 REFUSED = [
     ("", "cout << 1u;", REFUSED_OUTPUT),
     ("", "cout << 1L;", REFUSED_OUTPUT),
@@ -89,6 +103,11 @@ REFUSED = [
     ("", "cout << nullptr;", REFUSED_OUTPUT),
     ("int i = 0;", "cout << &i;", REFUSED_OUTPUT),
     ("", "cout << u8\"x\";", REFUSED_OUTPUT),
+    ("", "cout << std::hex << 10;", REFUSED_MANIPULATOR),
+    ("", "cout << std::boolalpha;", REFUSED_MANIPULATOR),
+    ("", "cout << std::setw(3) << 10;", REFUSED_MANIPULATOR),
+    ("", "cout << \"x\" << std::setfill('0');", REFUSED_MANIPULATOR),
+    ("using namespace std;", "cout << hex;", REFUSED_MANIPULATOR),
     ("unsigned u;", "cin >> u;", REFUSED_INPUT),
     ("long l;", "cin >> l;", REFUSED_INPUT),
     ("double d;", "cin >> d;", REFUSED_INPUT),
@@ -124,7 +143,7 @@ class Types(LibraryInScratch, unittest.TestCase):
     def test_what_must_compile_compiles_without_a_warning_and_does_what_it_says(self):
         for name, (_, given, shown) in COMPILES.items():
             with self.subTest(name):
-                done = subprocess.run([self.program, name], input=given, capture_output=True, timeout=60, check=False)
+                done = subprocess.run(RUNNER + [self.program, name], input=given, capture_output=True, timeout=60, check=False)
                 self.assertEqual((done.stdout.decode("utf-8"), done.returncode), (shown.replace("\n", "\r\n"), 0))
 
     def test_the_header_asks_for_no_more_than_cpp17(self):
@@ -137,7 +156,8 @@ class Types(LibraryInScratch, unittest.TestCase):
             index = REFUSED.index(case)
             source = os.path.join(self.scratch.name, "refused%d.cpp" % index)
             with open(source, "w", encoding="utf-8") as f:
-                f.write('#include "console/console.h"\n\nusing namespace console;\n\nint main()\n{\n    %s\n    %s\n}\n'
+                f.write('#include "console/console.h"\n\n#include <iomanip>\n\nusing namespace console;\n\n'
+                        'int main()\n{\n    %s\n    %s\n}\n'
                         % (declarations, statement))
             return subprocess.run(self.cxx + ["-std=c++20", "-fsyntax-only", "-I", self.include, source],
                                   capture_output=True, check=False)
@@ -150,6 +170,9 @@ class Types(LibraryInScratch, unittest.TestCase):
                 self.assertNotEqual(done.returncode, 0, "compiled: %s %s" % (declarations, statement))
                 self.assertIn(message, said)
                 self.assertNotIn("ambiguous", said)
+                # One message: a manipulator is not told it is a value, nor a value that it is a manipulator.
+                for other in {REFUSED_OUTPUT, REFUSED_MANIPULATOR} - {message}:
+                    self.assertNotIn(other, said)
 
     def test_a_line_typed_at_a_terminal_is_read_with_the_terminals_own_editing(self):
         # The erase key takes back the x.
@@ -170,7 +193,7 @@ class Types(LibraryInScratch, unittest.TestCase):
     def at_a_terminal(self, case, steps, shown):
         """Runs the case at a terminal: for each step waits for its output (if
         any) and types its bytes; then the case shows `shown` and ends with 0."""
-        session = Session(self.program_with(case))
+        session = Session(case, path=self.program, args=[case])
         try:
             for awaited, typed in steps:
                 if awaited is not None:
@@ -180,14 +203,6 @@ class Types(LibraryInScratch, unittest.TestCase):
             self.assertEqual(session.report(), "exit 0")
         finally:
             session.close()
-
-    def program_with(self, case):
-        """A program that runs the one case, for a session that starts programs without arguments."""
-        path = os.path.join(self.scratch.name, case)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write("#!/bin/sh\nexec %s %s\n" % (self.program, case))
-        os.chmod(path, 0o755)
-        return path
 
 
 if __name__ == "__main__":

@@ -9,11 +9,14 @@ import tarfile
 import tempfile
 import unittest
 
-from dialogue import KEY_PROGRAMS, PROGRAMS
+from dialogue import KEY_PROGRAMS, PROGRAMS, RUNNER, shell_path
 from own_program import build_with_cmake, build_with_pkg_config, expected, transcript
 
 BUILD = os.environ["BUILD_DIR"]
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
+# The machine the packages are for: a cross build's target, else this one.
+ARCHITECTURE = os.environ.get("DEB_ARCHITECTURE") or subprocess.run(
+    ["dpkg", "--print-architecture"], capture_output=True, check=True).stdout.decode().strip()
 
 
 PAGES = tuple(name + ".1" for name in PROGRAMS) + ("pcdialoge.3",)
@@ -93,12 +96,14 @@ class Readme(unittest.TestCase):
         block = readme.split("### Driven by a script", 1)[1].split("```", 2)[1]
         examples = re.split(r"^\$ ", block.strip("\n"), flags=re.M)[1:]
         self.assertEqual(len(examples), 2)
-        programs = os.path.join(BUILD, "bin")
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        path = shell_path(folder.name)
         for example in examples:
             command, shown = example.split("\n", 1)
             with self.subTest(command=command):
                 done = subprocess.run(["bash", "-c", command], capture_output=True, check=False,
-                                      env=dict(os.environ, PATH=programs + os.pathsep + os.environ["PATH"]))
+                                      env=dict(os.environ, PATH=path))
                 self.assertEqual(done.stdout.decode("utf-8"), shown.rstrip("\n") + "\n")
 
 
@@ -129,11 +134,11 @@ class Packages(unittest.TestCase):
                 self.check_copyright(f.read())
             with gzip.open(os.path.join(doc, "changelog.gz")) as f:
                 self.assertTrue(f.read().startswith(b"pcdialoge (1.0.0) "))
-        done = subprocess.run([os.path.join(prefix, "bin", "limit")], input=b"150\n", capture_output=True,
+        done = subprocess.run(RUNNER + [os.path.join(prefix, "bin", "limit")], input=b"150\n", capture_output=True,
                               check=False)
         self.assertEqual(done.stdout, "Geben Sie eine Zahl ein: Diese Zahl ist grösser als 100\r\n".encode())
         self.assertEqual(done.returncode, 0)
-        done = subprocess.run([os.path.join(prefix, "bin", "treasure")], input=b"wwws", capture_output=True,
+        done = subprocess.run(RUNNER + [os.path.join(prefix, "bin", "treasure")], input=b"wwws", capture_output=True,
                               check=False)
         self.assertTrue(done.stdout.endswith("Sie haben den Schatz gefunden".encode()))
 
@@ -160,9 +165,13 @@ class Packages(unittest.TestCase):
 
     def test_the_two_debs_install_and_a_program_of_ones_own_builds_against_them(self):
         debs = self.make("DEB")
-        self.assertEqual([os.path.basename(p) for p in debs], ["pcdialoge-dev_1.0.0_amd64.deb", "pcdialoge_1.0.0_amd64.deb"])
+        names = [os.path.basename(p) for p in debs]
+        self.assertEqual(names, ["pcdialoge-dev_1.0.0_%s.deb" % ARCHITECTURE, "pcdialoge_1.0.0_%s.deb" % ARCHITECTURE])
+        # The README names the PC's packages; another machine's differ in their architecture alone.
         with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
-            self.assertIn("apt install ./%s ./%s\n" % tuple(reversed([os.path.basename(p) for p in debs])), f.read())
+            readme = f.read()
+        pc_names = [name.replace("_%s.deb" % ARCHITECTURE, "_amd64.deb") for name in reversed(names)]
+        self.assertIn("apt install ./%s ./%s\n" % tuple(pc_names), readme)
         # Nothing that sounds amiss: each package has its dependencies.
         self.assertEqual(self.said.stderr, "")
         self.assertNotRegex(self.said.stdout, r"(?i)warning|not set|no dependencies")
@@ -195,6 +204,24 @@ class Packages(unittest.TestCase):
         # The system's prefix is named as it is, as in every .pc file Debian ships.
         self.assertEqual(self.check_own_program(os.path.join(root, "usr"), sysroot=root), "/usr")
 
+    def test_the_programs_are_for_the_packages_machine_and_need_the_c_library_alone(self):
+        # As the package's Depends says, whatever the machine does without.
+        if os.environ.get("SANITIZED") == "1":
+            self.skipTest("the sanitizers' runtimes are shared libraries of their own")
+        deb = next(p for p in self.make("DEB") if os.path.basename(p).startswith("pcdialoge_"))
+        architecture = subprocess.run(["dpkg-deb", "--field", deb, "Architecture"], capture_output=True, check=True)
+        self.assertEqual(architecture.stdout.decode().strip(), ARCHITECTURE)
+        root = os.path.join(self.out.name, "root")
+        subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                dynamic = subprocess.run(["readelf", "--dynamic", os.path.join(root, "usr", "bin", name)],
+                                         capture_output=True, check=True).stdout.decode()
+                # On some machines (aarch64) the stack protector's guard is the
+                # dynamic loader's, which is libc6's too.
+                needed = re.findall(r"\(NEEDED\).*\[(.*)\]", dynamic)
+                self.assertEqual([library for library in needed if not library.startswith("ld-linux")], ["libc.so.6"])
+
     def test_lintian_finds_no_error_and_no_warning(self):
         for deb in self.make("DEB"):
             with self.subTest(deb=os.path.basename(deb)):
@@ -204,13 +231,16 @@ class Packages(unittest.TestCase):
                 self.assertEqual(tags, [])
                 self.assertEqual(checked.returncode, 0, checked.stdout.decode() + checked.stderr.decode())
 
-    def test_lintian_has_not_even_a_hint_for_the_library(self):
-        # Such as a static library's link-time bytecode, or compiler stamps
-        # that would go into every program linked with it.
-        deb = [p for p in self.make("DEB") if os.path.basename(p).startswith("pcdialoge-dev_")][0]
-        checked = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", deb], capture_output=True, check=False)
-        self.assertEqual(checked.stdout.decode().splitlines(), [])
-        self.assertEqual(checked.returncode, 0, checked.stderr.decode())
+    def test_lintian_has_not_even_a_hint_for_either_package(self):
+        # Such as a static library's link-time bytecode, compiler stamps that
+        # would go into every program linked with it, or programs built
+        # without Debian's hardening.
+        for deb in self.make("DEB"):
+            with self.subTest(deb=os.path.basename(deb)):
+                checked = subprocess.run(["lintian", "-I", "--tag-display-limit", "0", deb], capture_output=True,
+                                         check=False)
+                self.assertEqual(checked.stdout.decode().splitlines(), [])
+                self.assertEqual(checked.returncode, 0, checked.stderr.decode())
 
     def test_the_tarball_unpacks_and_runs(self):
         made = self.make("TGZ")

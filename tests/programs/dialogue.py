@@ -26,6 +26,22 @@ def command(name):
     return RUNNER + [program(name)]
 
 
+def shell_path(folder):
+    """A PATH on which a shell finds the nine by name: their build folder, or
+    under an emulator a folder made in `folder` of scripts that start each
+    through it."""
+    found = os.path.abspath(BIN)
+    if RUNNER:
+        found = os.path.join(folder, "programs")
+        os.mkdir(found)
+        for name in PROGRAMS:
+            script = os.path.join(found, name)
+            with open(script, "w") as f:
+                f.write('#!/bin/sh\nexec %s "$@"\n' % shlex.join(command(name)))
+            os.chmod(script, 0o755)
+    return "%s:%s" % (found, os.environ.get("PATH", "/usr/bin:/bin"))
+
+
 def wire(text):
     """A text as the programs write it: UTF-8, every line feed as CR LF."""
     return text.replace("\n", "\r\n").encode("utf-8")

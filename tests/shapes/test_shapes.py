@@ -10,8 +10,10 @@ import tempfile
 import unittest
 
 import dialogue
+from dialogue import RUNNER
 from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
+from tabs_screen import BACK_TO_THE_START, tabs_screen
 from session import Session
 
 SHAPES = os.environ.get("SHAPES_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "release",
@@ -23,6 +25,16 @@ NEW_LINE = b"\r\r\n"
 
 def shape(name):
     return os.path.join(SHAPES, name)
+
+
+def shape_command(name):
+    """The command that starts a shape (under the emulator where there is one)."""
+    return RUNNER + [shape(name)]
+
+
+def shape_line(name):
+    """A shell's command line that starts a shape."""
+    return shlex.join(shape_command(name))
 
 
 class AtAPty(unittest.TestCase):
@@ -170,7 +182,7 @@ class OnTheScreen(unittest.TestCase):
             screen.press("BSpace")
             screen.type("1")
 
-        self.assertEqual(menu_screen(self, shlex.quote(shape("menu")), type_number), READ_1_21_X)
+        self.assertEqual(menu_screen(self, shape_line("menu"), type_number), READ_1_21_X)
 
 
     def test_a_line_typed_ahead_in_one_burst_with_the_key_shows_as_it_reads(self):
@@ -178,7 +190,7 @@ class OnTheScreen(unittest.TestCase):
                  ("a sign", ["a", "+", "1", "2", "Enter"], "Zahl: +12", "Gelesen 97 und 12")]
         for what, keys, line, read in cases:
             with self.subTest(what):
-                screen = Screen(None, line="%s; exec sleep 600" % shlex.quote(shape("menu")))
+                screen = Screen(None, line="%s; exec sleep 600" % shape_line("menu"))
                 self.addCleanup(screen.close)
                 screen.wait_for_key_mode()
                 screen.press(*keys)  # one burst
@@ -186,6 +198,9 @@ class OnTheScreen(unittest.TestCase):
                 screen.type("x")
                 screen.wait(lambda: "Taste 120" in screen.text(), "the key read")
                 self.assertEqual(screen.lines()[:5], ["Wahl: a", line, read, "Taste: x", "Taste 120"])
+
+    def test_after_a_prompt_with_a_tab_the_echo_of_backspace_goes_back_to_the_lines_start(self):
+        self.assertEqual(tabs_screen(self, shape_line("tabs")), BACK_TO_THE_START)
 
     def test_ctrl_space_is_the_key_0_shown_as_a_blank(self):
         screen = Screen("compass")
@@ -204,7 +219,7 @@ class OnTheScreen(unittest.TestCase):
 
     def test_keys_typed_ahead_beyond_the_last_line_are_the_shells(self):
         shell = "env -i TERM=xterm PS1='$ ' bash --norc --noprofile -i"
-        screen = Screen(None, line="%s; exec %s" % (shlex.quote(shape("greeting")), shell))
+        screen = Screen(None, line="%s; exec %s" % (shape_line("greeting"), shell))
         self.addCleanup(screen.close)
         screen.wait_for_key_mode()
         screen.press("x", "A", "n", "n", "a", "Enter", *"echo", "Space", *"LEFT", "Enter")
@@ -218,7 +233,7 @@ class OnTheScreen(unittest.TestCase):
         screens = []
         for typed_ahead in (True, False):
             with self.subTest(typed_ahead=typed_ahead):
-                line = "trap : INT; %s; echo status $?; exec sleep 600" % shlex.quote(shape("menu"))
+                line = "trap : INT; %s; echo status $?; exec sleep 600" % shape_line("menu")
                 screen = Screen(None, line=line)
                 self.addCleanup(screen.close)
                 screen.wait_for_key_mode()
@@ -264,7 +279,7 @@ class OutputElsewhere(unittest.TestCase):
         shades = shlex.join(dialogue.command("shades"))
         cases = [("the very first key", "printf 'vorher: '; " + shades, 1, (7, 0)),
                  ("at the start of the line", shades, 1, (0, 0)),
-                 ("after the file's line ends", "printf 'vorher: '; " + shlex.quote(shape("lines_then_keys")), 2,
+                 ("after the file's line ends", "printf 'vorher: '; " + shape_line("lines_then_keys"), 2,
                   (6, 0))]
         for what, command, keys, cursor in cases:
             with self.subTest(what):
@@ -285,7 +300,7 @@ class OutputElsewhere(unittest.TestCase):
 
 class ThroughAPipe(unittest.TestCase):
     def run_shape(self, name, given):
-        return subprocess.run([shape(name)], input=given, stdout=subprocess.PIPE, timeout=10, check=False)
+        return subprocess.run(shape_command(name), input=given, stdout=subprocess.PIPE, timeout=10, check=False)
 
     def test_after_a_number_the_rest_of_its_line_stays_and_the_key_is_the_next_lines(self):
         done = self.run_shape("menu", b"1\n25 x\nyz")
@@ -298,7 +313,7 @@ class ThroughAPipe(unittest.TestCase):
         with open(os.devnull, "rb") as nothing:
             import tempfile
             with tempfile.TemporaryFile() as out:
-                subprocess.run([shape("late_output")], stdin=nothing, stdout=out, timeout=10, check=True)
+                subprocess.run(shape_command("late_output"), stdin=nothing, stdout=out, timeout=10, check=True)
                 out.seek(0)
                 self.assertEqual(out.read(), expected)
 

@@ -89,6 +89,9 @@ class TypedAheadAndLineMode(unittest.TestCase):
             os.kill(session.pid, signal.SIGCONT)
             self.assertEqual(session.report(), "continued")
             if fast:
+                # Keys that come before key mode is back are the terminal's line
+                # mode's too (echoed twice): slow under an emulator, not rare.
+                session.wait_for_key_mode()
                 session.type(b"".join(rest))
             else:
                 self.type_slowly(session, rest)

@@ -15,7 +15,7 @@ import termios
 import time
 import traceback
 
-from dialogue import program
+from dialogue import RUNNER, program
 
 
 def stty_g(fd):
@@ -91,7 +91,8 @@ class Session:
                 os.set_blocking(0, False)
             if file_size_limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-            os.execv(path, [path] + args)
+            command = RUNNER + [path] + args  # a program of another machine under its emulator
+            os.execv(command[0], command)
         try:
             os.setpgid(child, child)
         except PermissionError:

@@ -16,7 +16,7 @@ class Shell(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(self.dir.cleanup)
-        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        path = dialogue.shell_path(self.dir.name)
         line = "env -i PATH=%s TERM=xterm PS1='$ ' HOME=%s bash --norc --noprofile -i" % (
             shlex.quote(path), shlex.quote(self.dir.name))
         self.screen = Screen(None, line=line)
@@ -81,6 +81,7 @@ class Shell(unittest.TestCase):
         self.run_line("clear")
         self.screen.type("compass < /dev/tty >&-\n")
         self.screen.wait_for_count("compass < /dev/tty >&-", 1)
+        self.screen.wait_for_key_mode()  # no prompt tells when keys are the program's, not the terminal's
         self.screen.type("nw")
         self.screen.wait(lambda: "compass < /dev/tty >&-\nnw" in self.screen.text(), "the echo of n and w")
         self.screen.press("Enter")
@@ -111,7 +112,7 @@ class ShellThatPutsNothingBack(unittest.TestCase):
     def test_a_setting_changed_while_the_walk_was_stopped_holds_at_fg_and_after_the_end(self):
         folder = tempfile.TemporaryDirectory(ignore_cleanup_errors=True)
         self.addCleanup(folder.cleanup)
-        path = "%s:%s" % (os.path.abspath(dialogue.BIN), os.environ.get("PATH", "/usr/bin:/bin"))
+        path = dialogue.shell_path(folder.name)
         screen = Screen(None, line="cd %s && env -i PATH=%s TERM=xterm PS1='$ ' dash -i -m" % (
             shlex.quote(folder.name), shlex.quote(path)))
         self.addCleanup(screen.close)

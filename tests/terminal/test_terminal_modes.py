@@ -10,14 +10,19 @@ import tempfile
 import termios
 import unittest
 
-from dialogue import KEY_PROGRAMS
+from dialogue import KEY_PROGRAMS, RUNNER
 from session import Session, stty_g
 
+# qemu-user keeps the host's real-time signals 34 and 35 (SIGRTMIN and the
+# next) for itself: one sent to it ends qemu at once, and the program under it
+# never learns of it. Under the emulator the first that a program can be sent
+# is the one after them.
+FIRST_REAL_TIME = signal.SIGRTMIN + 2 if RUNNER else signal.SIGRTMIN
 FATAL = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE)
 # Every other signal whose default action ends the process, faults included.
 ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU,
               signal.SIGXFSZ, signal.SIGPWR, signal.SIGSYS, signal.SIGSTKFLT, signal.SIGIO, signal.SIGSEGV,
-              signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP, signal.SIGRTMIN,
+              signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP, FIRST_REAL_TIME,
               signal.SIGRTMIN + 5, signal.SIGRTMAX)
 # Built with AddressSanitizer, a program has the sanitizer's own handlers of
 # these: the console restores the terminal and calls them, and the sanitizer

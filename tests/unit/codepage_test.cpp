@@ -1,5 +1,5 @@
-// Code page 437 against the C library's own table of it, and the echo of
-// each code.
+// Code page 437 against a table of it from outside the layer (Python's cp437
+// codec), and the echo of each code.
 #include "console/codepage.h"
 #include "console/echo.h"
 #include "ibm437.h"

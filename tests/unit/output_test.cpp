@@ -126,6 +126,29 @@ TEST_F(OutputTest, TheColumnFollowsWhatWasWritten)
     EXPECT_EQ(pcdialoge::output_stream.column(), 0u);
 }
 
+TEST_F(OutputTest, ATabMovesTheColumnToTheNextMultipleOfEight)
+{
+    const struct {
+        const char* text;
+        unsigned column;
+    } cases[] = {
+        {"\t", 8}, {"\t:", 9}, {"ab\tc:", 10}, {"1234567\t", 8}, {"12345678\t", 16}, {"\t\t", 16},
+        {"\xc3\xbc\t", 8}, {"ab\r\tc", 9}, {"x\n\t\t:", 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto& out = stream(false);
+        out << c.text;
+        EXPECT_EQ(pcdialoge::output_stream.column(), c.column);
+    }
+    // Counted on from where a flush left the column, too.
+    auto& out = stream(false);
+    out << "abc";
+    pcdialoge::output_stream.flush();
+    out << "\t:";
+    EXPECT_EQ(pcdialoge::output_stream.column(), 9u);
+}
+
 TEST_F(OutputTest, AWriteThatTakesAPartIsFollowedByTheRest)
 {
     system_.most_per_write = 3;

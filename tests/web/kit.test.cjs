@@ -25,7 +25,7 @@ const EINMALEINS = {
   status: '0',
 };
 const TASTENZEILE = {
-  target: 'tastenzeile', source: path.join(__dirname, 'own_program'), title: 'Taste & Zeile',
+  target: 'tastenzeile', source: path.join(__dirname, 'own_program'), title: 'Taste & <Zeile> "Alter" \'s\'',
   keys: [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '42\r'], ['Ende mit j oder n:', 'n']],
   written: 'Weiter mit einer Taste: x\r\nIhr Alter: 42\r\nTaste 120, Alter 42\r\nEnde mit j oder n: n\r\n' +
            'Auf Wiedersehen\r\n',
@@ -41,6 +41,9 @@ before(async () => {
   kit = unpackKit(scratch);
   for (const own of [EINMALEINS, TASTENZEILE])
     pages[own.target] = buildPage(kit, own.source, path.join(scratch, 'build-' + own.target), own.target);
+  pages.tabs = path.join(path.dirname(pages.tastenzeile), 'tabs-page'); // made in the same project
+  pages.stress = buildPage(kit, path.join(SOURCE, 'tests', 'library', 'threads'), path.join(scratch, 'build-stress'),
+                           'stress');
   browser = await launch();
 });
 after(async () => {
@@ -121,6 +124,7 @@ for (const own of [EINMALEINS, TASTENZEILE]) {
                                      : 'http://127.0.0.1:' + server.address().port + '/index.html';
         const page = await open(url);
         assert.equal(await page.title(), own.title);
+        assert.equal(await page.$eval('h1', heading => heading.textContent), own.title);
         await drive(page, own.keys);
         assert.equal(await status(page), own.status);
         assert.equal(await written(page), own.written);
@@ -154,6 +158,42 @@ describe('the ends of a typed line', () => {
       await done(page);
     });
   }
+});
+
+test('after a prompt with a tab the echo of Backspace goes back to the line\'s start, and a line typed after a ' +
+     'prompt of tabs wraps and is edited where the screen wraps', async () => {
+  const page = await open('file://' + path.join(pages.tabs, 'index.html'));
+  await waitFor(page, 'c:');
+  for (let i = 0; i < 12; ++i)
+    await page.keyboard.press('Backspace');
+  await page.keyboard.type('x');
+  await page.keyboard.press('Enter');
+  await waitFor(page, 'Zahl:');
+  // Nine tabs and "Zahl:" end at column 77: three digits fit, the rest wrap,
+  // and eight Backspaces go back across the row's end.
+  await page.keyboard.type('1234567890');
+  for (let i = 0; i < 8; ++i)
+    await page.keyboard.press('Backspace');
+  await page.keyboard.press('Enter');
+  await waitFor(page, 'Gelesen 12');
+  assert.deepEqual((await rows(page)).slice(0, 3), ['xb      c:', ' '.repeat(72) + 'Zahl:12', 'Gelesen 12']);
+  await done(page);
+});
+
+test('a second thread cannot start on a page: the program ends there as by abort', async () => {
+  // Built without threads, std::thread's constructor fails; neither thread
+  // writes a line, and the program never reaches its end.
+  const page = await open('file://' + path.join(pages.stress, 'index.html'));
+  // The abort as the browser's console reports it, or as the page shows its status.
+  const ended = async () => page.errors.some(error => /Aborted/.test(error)) ||
+                            /134/.test(await page.$eval('#status', e => e.textContent));
+  for (const deadline = Date.now() + 10000; !(await ended()) && Date.now() < deadline;)
+    await new Promise(resolve => setTimeout(resolve, 50));
+  assert.ok(await ended(), 'no abort: ' + page.errors.join('\n'));
+  const shown = (await rows(page)).join('\n');
+  assert.doesNotMatch(shown, /a0|b0|Ende/);
+  page.errors = page.errors.filter(error => !/Aborted/.test(error)); // the abort, which is what is tested here
+  await done(page);
 });
 
 // Programs that end as learners' programs do, each case on the page and at a
@@ -208,7 +248,7 @@ test('the manual given to pcdialoge_add_page is linked from the help, and none w
   const page = await open('file://' + path.join(pages.tastenzeile, 'index.html'));
   const link = await page.waitForSelector('#help a[href^="manual/"]');
   assert.deepEqual(await link.evaluate(a => [a.getAttribute('href'), a.textContent]),
-                   ['manual/tastenzeile.html', 'Die Handbuchseite von Taste & Zeile']);
+                   ['manual/tastenzeile.html', 'Die Handbuchseite von ' + TASTENZEILE.title]);
   await done(page);
   const manual = await open('file://' + path.join(pages.tastenzeile, 'manual', 'tastenzeile.html'));
   assert.equal(await manual.$eval('#anleitung', p => p.textContent), 'Eine Taste, eine Zahl, eine Taste.');

@@ -14,6 +14,7 @@ import unittest
 import dialogue
 from menu_screen import READ_1_21_X, menu_screen
 from screen import Screen
+from tabs_screen import BACK_TO_THE_START, tabs_screen
 
 PROMPT = dialogue.PROMPT.lstrip("\n")
 RETRY = dialogue.RETRY.rstrip("\n")
@@ -92,6 +93,11 @@ class OwnProgram(unittest.TestCase):
 
         menu = os.path.join(os.environ["SHAPES_DIR"], "menu.exe")
         self.assertEqual(menu_screen(self, shlex.join(dialogue.RUNNER + [menu]), type_number, START), READ_1_21_X)
+
+
+    def test_after_a_prompt_with_a_tab_the_echo_of_backspace_goes_back_to_the_lines_start(self):
+        tabs = os.path.join(os.environ["SHAPES_DIR"], "tabs.exe")
+        self.assertEqual(tabs_screen(self, shlex.join(dialogue.RUNNER + [tabs]), START), BACK_TO_THE_START)
 
 
 class Quotient(WineScreen):

@@ -8,7 +8,7 @@ import unittest
 import zipfile
 
 from dialogue import PROGRAMS, RUNNER
-from own_program import SOURCE, build_with_cmake, expected, transcript
+from own_program import SOURCE, build_with_cmake, expected, run, transcript
 
 BUILD = os.environ["BUILD_DIR"]
 PROGRAMS_ZIP = "pcdialoge-1.0.0-windows-x64.zip"
@@ -58,7 +58,14 @@ class Zip(unittest.TestCase):
         build = build_with_cmake(os.path.join(self.out.name, "own"), [
             "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(SOURCE, "cmake", "mingw-w64-x86_64.cmake"),
             "-Dpcdialoge_DIR=" + os.path.join(top, "lib", "cmake", "pcdialoge")])
-        self.assertEqual(transcript(RUNNER + [os.path.join(build, "einmaleins.exe")]), (expected(), 0))
+        self.assertEqual(transcript([os.path.join(build, "einmaleins.exe")]), (expected(), 0))
+
+    def test_the_library_zip_is_refused_by_a_native_configure(self):
+        top = self.unpacked(LIBRARY_ZIP)
+        refused = run(["cmake", "-S", SOURCE + "/example", "-B", os.path.join(self.out.name, "native"), "-G", "Ninja",
+                       "-Dpcdialoge_DIR=" + os.path.join(top, "lib", "cmake", "pcdialoge")], check=False)
+        self.assertNotEqual(refused.returncode, 0)
+        self.assertIn("the library for Windows, built with mingw-w64", refused.stderr.decode())
 
     def test_the_zip_holds_the_programs_and_their_manual_and_runs(self):
         top = self.unpacked(PROGRAMS_ZIP)
