@@ -6,6 +6,9 @@
 // key's way through the terminal and the program. Prints medians and ratios.
 //
 //   key_echo                 compass against the C echo loop
+//   key_echo --report        a key after a 1 MiB report, against a C read loop
+//   key_echo --report other/compass   and another build of compass beside them
+//   key_echo --first-prompt [other/compass]   the first prompt, TERM asked of the protocol and not
 //   key_echo other/compass   and another build of compass beside them
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,6 +65,14 @@ struct AtAPty {
             kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         close(master);
+    }
+
+    // Waits until the program has the terminal in key mode (1 s at the most).
+    void wait_for_key_mode() const
+    {
+        termios settings{};
+        for (int i = 0; i < 1000 && tcgetattr(master, &settings) == 0 && (settings.c_lflag & ICANON); ++i)
+            usleep(1000);
     }
 
     // Reads until `text` has arrived since `from`; false after 5 s without it.
@@ -107,8 +119,88 @@ double median(std::vector<double> v)
 
 } // namespace
 
+// The seconds from the first byte of a 1 MiB clipboard report written to the
+// echo of the key x that follows it, in a run of its own each.
+std::vector<double> keys_after_reports(const std::string& path, int runs)
+{
+    const std::string report = "\x1b]52;c;" + std::string(1 << 20, 'Q') + "\x07x";
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        AtAPty pty(path);
+        if (!pty.wait_for("(n, s, o, w): ", 0))
+            break;
+        const std::size_t from = pty.seen.size();
+        const double start = now();
+        std::size_t put = 0;
+        while (put < report.size()) {
+            const ssize_t n = write(pty.master, report.data() + put, report.size() - put);
+            if (n <= 0)
+                return seconds;
+            put += static_cast<std::size_t>(n);
+        }
+        if (!pty.wait_for("x", from))
+            break;
+        seconds.push_back(now() - start);
+    }
+    return seconds;
+}
+
+int report_figures(const char* other)
+{
+    constexpr int runs = 21;
+    std::vector<std::pair<const char*, std::string>> contenders = {{"C read loop", BENCH_DIR "/baseline_report"},
+                                                                   {"compass", PROGRAM_DIR "/compass"}};
+    if (other != nullptr)
+        contenders.emplace_back(other, other);
+    std::printf("a key after a 1 MiB report at a pty, from its first byte written to the key's echo, median of %d:\n",
+                runs);
+    double floor = 0;
+    for (const auto& [name, path] : contenders) {
+        const std::vector<double> got = keys_after_reports(path, runs);
+        if (got.size() != runs) {
+            std::printf("%s did not answer every key\n", name);
+            return 1;
+        }
+        if (floor == 0)
+            floor = median(got);
+        std::printf("  %-30s %8.2f ms   %.2fx\n", name, median(got) * 1e3, median(got) / floor);
+    }
+    return 0;
+}
+
+// The seconds from the start of compass at a pty to its first prompt, under
+// a TERM that the keyboard protocol is asked of and one that it is not.
+int first_prompt_figures(const char* other)
+{
+    constexpr int runs = 201;
+    std::vector<std::string> paths = {PROGRAM_DIR "/compass"};
+    if (other != nullptr)
+        paths.emplace_back(other);
+    std::printf("compass at a pty, from the start to its first prompt, median of %d:\n", runs);
+    for (const std::string& path : paths) {
+        for (const char* term : {"xterm-256color", "xterm-kitty"}) {
+            setenv("TERM", term, 1);
+            std::vector<double> seconds;
+            for (int run = 0; run < runs; ++run) {
+                const double start = now();
+                AtAPty pty(path);
+                if (!pty.wait_for("(n, s, o, w): ", 0))
+                    return 1;
+                seconds.push_back(now() - start);
+                pty.wait_for_key_mode(); // so that the Enter at the end is Enter
+            }
+            std::printf("  %-30s TERM=%-16s %8.1f us\n", path.c_str(), term, median(seconds) * 1e6);
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--first-prompt")
+        return first_prompt_figures(argc > 2 ? argv[2] : nullptr);
+    if (argc > 1 && std::string(argv[1]) == "--report")
+        return report_figures(argc > 2 ? argv[2] : nullptr);
     constexpr int rounds = 5, keys = 400;
     std::vector<std::string> contenders = {BENCH_DIR "/baseline_echo", PROGRAM_DIR "/compass"};
     if (argc > 1)

@@ -1,6 +1,7 @@
 #include "console/key_sequences.h"
 
 #include "console/control_codes.h"
+#include "console/protocol_keys.h"
 
 #include <optional>
 
@@ -135,6 +136,30 @@ void KeySequences::begin_parameters(State state)
     param_count_ = 0;
     marker_ = intermediate_ = 0;
     foreign_ = false;
+    fields_[0] = fields_[1] = fields_[2] = fields_[3] = fields_[4] = 0;
+    field_ = 0;
+}
+
+// The protocol's fields: code:shifted:base ; modifiers:event ; text.
+void KeySequences::take_protocol_field(unsigned char byte)
+{
+    constexpr unsigned most = 0x10ffff;
+    constexpr unsigned char past = sizeof fields_ / sizeof fields_[0];
+    if (byte >= '0' && byte <= '9') {
+        if (field_ < past) {
+            unsigned& field = fields_[field_];
+            field = field * 10 + (byte - '0');
+            if (field > most)
+                field = most;
+        }
+    } else if (byte == ':') {
+        if (field_ != 2 && field_ < past)
+            ++field_;
+        else
+            field_ = past;
+    } else if (byte == ';') {
+        field_ = field_ < 3 ? 3 : past;
+    }
 }
 
 // The bytes after ESC that begin a string the terminal reports (OSC, DCS,
@@ -298,6 +323,7 @@ bool KeySequences::step_linux_function(unsigned char byte)
 bool KeySequences::step_parameters(unsigned char byte)
 {
     constexpr unsigned most = 10000; // larger numbers name no key either
+    take_protocol_field(byte);
     if (byte >= '0' && byte <= '9') {
         if (param_count_ == 0)
             param_count_ = 1;
@@ -350,10 +376,40 @@ bool KeySequences::is_report(unsigned char final_byte) const
     }
 }
 
+// The answers to the keyboard protocol's question: its flags (? flags u)
+// and the device attributes asked for after it (? ... c).
+void KeySequences::note_answer(unsigned char final_byte)
+{
+    if (marker_ == '?' && final_byte == 'u')
+        answers_ |= answer_flags;
+    if (marker_ == '?' && final_byte == 'c')
+        answers_ |= answer_attributes;
+}
+
+// A key event of the protocol; a repeat or a release is no key.
+bool KeySequences::finish_protocol_key()
+{
+    if (fields_[4] >= 2)
+        return finish_report();
+    pc_keys::Key key = {};
+    const unsigned modifiers = fields_[3] != 0 ? fields_[3] : 1;
+    if (!protocol_keys::key_of({fields_[0], fields_[2], modifiers}, key))
+        return finish_report();
+    return finish(key);
+}
+
 bool KeySequences::finish_sequence(unsigned char final_byte)
 {
-    if (state_ == State::csi && is_report(final_byte))
+    if (state_ == State::csi && is_report(final_byte)) {
+        note_answer(final_byte);
         return finish_report();
+    }
+    if (protocol_ && state_ == State::csi && intermediate_ == 0 && final_byte == 'u')
+        return finish_protocol_key();
+    if (protocol_ && state_ == State::csi && !foreign_ && final_byte == 'E') {
+        fields_[0] = protocol_keys::keypad_begin; // the keypad's 5, in the older form
+        return finish_protocol_key();
+    }
     if (foreign_ || param_count_ > 2)
         return finish(unlisted);
     if (state_ == State::csi && final_byte == 'M' && param_count_ == 0) {
@@ -383,6 +439,9 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
             modifier = params_[param_count_ >= 2 ? 1 : 0];
         named = named_of_letter(final_byte);
     }
+    // The protocol tells Caps Lock and Num Lock too, which change no key of these.
+    if (protocol_ && modifier > 1)
+        modifier = ((modifier - 1) & ~(64u | 128u)) + 1;
     if (!named || modifier < 1 || modifier > 16)
         return finish(unlisted);
     return finish(extended(pc_keys::scan_code(*named, modifier_of(modifier))));
@@ -397,6 +456,11 @@ int KeySequences::patience_ms() const
     case State::string:
     case State::string_escape_late:
         return report_timeout_ms;
+    case State::escape:
+    case State::string_start:
+        // In the protocol Escape and the Alt keys are sequences of their
+        // own: an Escape byte begins a report, however slowly it comes.
+        return protocol_ ? report_timeout_ms : sequence_timeout_ms;
     default:
         return sequence_timeout_ms;
     }

@@ -44,8 +44,25 @@ public:
     bool in_key() const { return state_ != State::idle; }
     // How long a wait for the next byte of the key begun may take before it
     // counts as a pause: the Escape pause, or the longer bound of a
-    // sequence or string begun.
+    // sequence or string begun (and of an Escape, once the terminal speaks
+    // the protocol).
     int patience_ms() const;
+    // The terminal sends keys in the forms of the keyboard protocol from now
+    // on (CSI code ; modifiers u), beside the older forms that remain.
+    void speak_protocol() { protocol_ = true; }
+    // The answers to the keyboard protocol's question seen since the last
+    // call: the protocol's flags (answer_flags) and the device attributes
+    // that follow the question (answer_attributes).
+    unsigned take_answers()
+    {
+        const unsigned seen = answers_;
+        answers_ = 0;
+        return seen;
+    }
+    static constexpr unsigned answer_flags = 1, answer_attributes = 2;
+    // Tells whether a string the terminal reports has been begun: its bytes
+    // up to its end are no keys.
+    bool in_string() const { return state_ == State::string; }
     // Tells whether a key or a paste has been begun and not ended.
     bool unfinished() const { return in_key() || pasting_; }
     // Takes the oldest key completed; false when there is none.
@@ -73,6 +90,9 @@ private:
     bool finish_report();
     bool finish_sequence(unsigned char final_byte);
     bool is_report(unsigned char final_byte) const;
+    void note_answer(unsigned char final_byte);
+    void take_protocol_field(unsigned char byte);
+    bool finish_protocol_key();
     pc_keys::Key alt_with_introducer() const;
     void begin_parameters(State state);
     bool is_erase(unsigned char byte) const { return has_erase_ && byte == erase_; }
@@ -96,6 +116,12 @@ private:
     unsigned left_ = 0;
     bool mouse_lead_ = false;
     bool pasting_ = false; // between the markers around pasted text
+    bool protocol_ = false; // the terminal speaks the keyboard protocol
+    unsigned char answers_ = 0;
+    // A key event of the protocol: code, shifted key, base key, modifiers,
+    // event type, and where the next digit goes (past them: the text, not kept).
+    unsigned fields_[5] = {};
+    unsigned char field_ = 0;
     utf8::Character utf8_;
 };
 

@@ -51,4 +51,69 @@ unsigned char alt_scan(unsigned char character)
     return 0;
 }
 
+unsigned char alt_key_scan(unsigned char character)
+{
+    if (const unsigned char scan = alt_scan(character))
+        return scan;
+    switch (character) {
+    case '-': return 130;
+    case '=': return 131;
+    case '[': return 26;
+    case ']': return 27;
+    case ';': return 39;
+    case '\'': return 40;
+    case '`': return 41;
+    case '\\': return 43;
+    case ',': return 51;
+    case '.': return 52;
+    case '/': return 53;
+    default: return 0;
+    }
+}
+
+Key ctrl_key(unsigned char character)
+{
+    const unsigned char lower = character | 0x20;
+    if (lower >= 'a' && lower <= 'z')
+        return single(static_cast<unsigned char>(lower - 'a' + 1));
+    switch (character) {
+    case '[': return single(27);
+    case '\\': return single(28);
+    case ']': return single(29);
+    case '6': return single(30);
+    case '-': return single(31);
+    case '2': return extended(3);
+    case ' ': return single(' ');
+    default: return unlisted;
+    }
+}
+
+// By keypad key: alone, with Ctrl, with Alt (0: no key); a scan code where
+// the character is 0. Ctrl with a digit is Ctrl with the key the digit stands
+// for without Num Lock (Ctrl-5, the key without one, has a code of its own).
+namespace {
+struct PadCodes {
+    unsigned char alone, ctrl_scan, alt_scan;
+};
+} // namespace
+
+static constexpr PadCodes pad_codes[] = {
+    {'0', 146, 0}, {'1', 117, 0}, {'2', 145, 0}, {'3', 118, 0}, {'4', 115, 0}, {'5', 143, 0},
+    {'6', 116, 0}, {'7', 119, 0}, {'8', 141, 0}, {'9', 132, 0}, {'.', 147, 0}, {'/', 149, 164},
+    {'*', 150, 55}, {'-', 142, 74}, {'+', 144, 78}, {'\r', 0, 166},
+};
+
+Key keypad_key(Pad key, Modifier modifier)
+{
+    const PadCodes& codes = pad_codes[static_cast<unsigned>(key)];
+    switch (modifier) {
+    case Modifier::ctrl:
+        return key == Pad::enter ? single(10) : extended(codes.ctrl_scan);
+    case Modifier::alt:
+        return codes.alt_scan ? extended(codes.alt_scan) : unlisted;
+    default:
+        return single(codes.alone);
+    }
+}
+
 } // namespace pcdialoge::pc_keys

@@ -75,4 +75,32 @@ unsigned char scan_code(Named key, Modifier modifier);
 // The scan code of Alt with a letter or digit; 0 for any other character.
 unsigned char alt_scan(unsigned char character);
 
+// The scan code of Alt with the key of an unshifted character on the PC's
+// keyboard: a letter, a digit or one of - = [ ] ; ' ` \ , . /; 0 for any other.
+unsigned char alt_key_scan(unsigned char character);
+
+// What Ctrl with the key of an unshifted character gives: the letters 1-26,
+// [ \ ] 27-29, 6 30, - 31, 2 the code 0 and 3, the space bar a blank; the
+// other keys the PC gave nothing.
+Key ctrl_key(unsigned char character);
+
+// Alt with Escape.
+constexpr unsigned char alt_escape = 1;
+
+// The keypad's keys, with Num Lock on: its digits and marks.
+enum class Pad : unsigned char {
+    d0, d1, d2, d3, d4, d5, d6, d7, d8, d9, decimal, divide, multiply, subtract, add, enter,
+};
+
+// What a keypad key gives with a modifier. Ctrl with the digits gives the
+// keys they stand for without Num Lock.
+Key keypad_key(Pad key, Modifier modifier);
+
+// Alt with a keypad digit is no key: the PC took the digits typed with Alt
+// for a character's number, given when Alt is let go.
+constexpr bool composes_character(Pad key, Modifier modifier)
+{
+    return modifier == Modifier::alt && key <= Pad::d9;
+}
+
 } // namespace pcdialoge::pc_keys

@@ -1,6 +1,6 @@
 // The console's key-event mapping over arbitrary events, against what holds
-// of every key: a key released or a modifier alone gives none; a key gives
-// as many keys as its repeat count says; a character gives itself, as its
+// of every key: a key released, a modifier alone or Alt with a keypad digit
+// gives none; a key gives as many keys as its repeat count says; a character gives itself, as its
 // code page 437 code; a key with two codes gives 0 first.
 #include "console/codepage.h"
 #include "console/windows/key_events.h"
@@ -50,12 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char16_t c = event.character;
     if (c >= 0xdc00 && c <= 0xdfff && count == 0)
         return 0; // the second half of a surrogate pair
+    const bool alt = event.control_state & 0x3;
+    const bool ctrl = event.control_state & 0xc;
+    // The keypad's digits and marks (VK_NUMPAD0 to VK_DIVIDE but the
+    // separator), and its centre without Num Lock.
+    const std::uint16_t v = event.virtual_key;
+    const bool keypad = (v >= 0x60 && v <= 0x6f && v != 0x6c) || v == 0x0c;
+    if (alt && !ctrl && ((v >= 0x60 && v <= 0x69) || v == 0x0c)) {
+        expect(count == 0); // Alt with a keypad digit: a character's number
+        return 0;
+    }
     expect(count == event.repeat_count);
     expect(key.count == 1 || key.count == 2);
     if (key.count == 2)
         expect(key.codes[0] == 0);
-    const bool alt = event.control_state & 0x3;
-    const bool ctrl = event.control_state & 0xc;
     const bool named = (event.virtual_key >= 0x21 && event.virtual_key <= 0x28) || event.virtual_key == 0x2d ||
                        event.virtual_key == 0x2e || (event.virtual_key >= 0x70 && event.virtual_key <= 0x7b);
     const bool control_key = event.virtual_key == 0x08 || event.virtual_key == 0x09 || event.virtual_key == 0x0d ||
@@ -64,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  (event.virtual_key >= 'A' && event.virtual_key <= 'Z');
     if (named) {
         expect(key.count == 2 && key.codes[1] != 0);
+    } else if (keypad && (alt || ctrl)) {
+        expect(key.count == 2); // the PC's code, or none (0, 0)
     } else if (!control_key && !(alt && !ctrl) && c >= 0x20 && c != 0x7f && (c < 0xd800 || c > 0xdfff)) {
         // A plain character: its code, whose glyph is the character, or 63.
         expect(key.count == 1);

@@ -8,6 +8,7 @@
 #include "console/escape_run.h"
 #include "console/key_loop.h"
 #include "console/line_discipline.h"
+#include "console/posix/key_protocol.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 #include "console/output_stream.h"
@@ -40,6 +41,7 @@ void set_up()
     const int echo_fd = echo_target();
     state.echo.fd_plus_one = echo_fd + 1;
     state.echo.shares_output = echo_fd >= 0 && sys::same_terminal(STDOUT_FILENO, echo_fd);
+    key_protocol::ask();
 }
 
 bool enter_key_mode()
@@ -47,26 +49,46 @@ bool enter_key_mode()
     return terminal::enter_key_mode();
 }
 
-// Bytes that came with a line come first, without a wait; then one byte from
-// the terminal, so that keys typed ahead stay there for whoever reads after
-// this program.
+// Within a string the terminal reports (a clipboard's may be megabytes), all
+// that has come is taken in one read and kept with the bytes of a line, so
+// that the string costs a read per buffer, not a poll and a read per byte.
+static bool read_what_has_come()
+{
+    TypedAhead& ahead = state.typed_ahead;
+    ahead.from = 0;
+    ahead.to = sys::read(STDIN_FILENO, ahead.bytes, sizeof ahead.bytes);
+    return ahead.to > 0;
+}
+
+// Bytes kept from an earlier read come first, without a wait; then one byte
+// from the terminal, so that keys typed ahead stay there for whoever reads
+// after this program; a string begun, all that has come.
 static int read_byte(int timeout_ms)
 {
     TypedAhead& ahead = state.typed_ahead;
-    if (ahead.from < ahead.to) {
-        const unsigned char byte = ahead.bytes[ahead.from++];
-        if (ahead.from == ahead.to)
-            ahead.from = ahead.to = 0;
-        return byte;
+    // The byte before may have ended the answer to the protocol's question.
+    if (key_protocol::take_answers(state.keys.take_answers()))
+        state.keys.speak_protocol();
+    if (ahead.from == ahead.to) {
+        ahead.from = ahead.to = 0;
+        if (timeout_ms != no_timeout && !sys::wait_readable(STDIN_FILENO, timeout_ms))
+            return no_byte_in_time;
+        if (!state.keys.in_string()) {
+            unsigned char byte = 0;
+            return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : end_of_input;
+        }
+        if (!read_what_has_come())
+            return end_of_input;
     }
-    if (timeout_ms != no_timeout && !sys::wait_readable(STDIN_FILENO, timeout_ms))
-        return no_byte_in_time;
-    unsigned char byte = 0;
-    return sys::read(STDIN_FILENO, &byte, 1) == 1 ? byte : end_of_input;
+    const unsigned char byte = ahead.bytes[ahead.from++];
+    if (ahead.from == ahead.to)
+        ahead.from = ahead.to = 0;
+    return byte;
 }
 
 pc_keys::Key read_key()
 {
+    key_protocol::push(); // again, after a line the layer edited
     terminal::wait_for_key(true);
     const pc_keys::Key key = read_key_from(state.keys, read_byte);
     terminal::wait_for_key(false);
@@ -89,6 +111,14 @@ void drain()
         while (keys.take(dropped)) {
         }
     }
+}
+
+// Feeds a byte to a decoder that looks only for the answers it sees.
+static void feed_to_see(KeySequences& seen, unsigned char byte)
+{
+    pc_keys::Key dropped = {};
+    while (!seen.feed(byte))
+        seen.take(dropped);
 }
 
 // A key begun is complete as it stands, so that no byte of a line joins it.
@@ -226,6 +256,7 @@ static void signal_from(LineDiscipline& line)
 static std::size_t read_in_key_mode(unsigned char* bytes, std::size_t n)
 {
     terminal::enter_key_mode();
+    key_protocol::pop(); // the line's keys in the forms its editing knows
     LineDiscipline line(write_echo, unbounded_width, editing_keys());
     line.begin(state.echo.shares_output ? output_stream.column() : 0);
     terminal::wait_for_key(true);
@@ -251,9 +282,34 @@ static std::size_t read_in_key_mode(unsigned char* bytes, std::size_t n)
     return got;
 }
 
+// A line read while the protocol's question is out waits for the answer (a
+// second at the most for each byte), so that none of it joins the line: what
+// came is kept for the line, whose editing drops the answer's sequences.
+static void await_answer()
+{
+    KeySequences seen;
+    TypedAhead& ahead = state.typed_ahead;
+    for (std::size_t i = ahead.from; i < ahead.to; ++i)
+        feed_to_see(seen, ahead.bytes[i]);
+    while (key_protocol::asking()) {
+        if (key_protocol::take_answers(seen.take_answers())) {
+            state.keys.speak_protocol();
+            return;
+        }
+        if (ahead.to == sizeof ahead.bytes || !sys::wait_readable(STDIN_FILENO, report_timeout_ms) ||
+            sys::read(STDIN_FILENO, ahead.bytes + ahead.to, 1) != 1) {
+            key_protocol::give_up();
+            return;
+        }
+        feed_to_see(seen, ahead.bytes[ahead.to++]);
+    }
+}
+
 std::size_t read_line(void* buf, std::size_t n)
 {
     complete_key_begun();
+    if (key_protocol::asking())
+        await_answer();
     unsigned char* const bytes = static_cast<unsigned char*>(buf);
     return keys_wait() ? read_in_key_mode(bytes, n) : read_in_line_mode(bytes, n);
 }

@@ -42,10 +42,19 @@ struct EchoState {
 // Keys typed in key mode that reach the terminal just as its line mode goes
 // on come as one piece with the line before them; what follows the line's
 // end is kept here for the reads after it (at most what a terminal holds).
+// A string the terminal reports is read here too, a buffer at a time, and
+// what came after its end is kept for the next reads.
 struct TypedAhead {
     unsigned char bytes[4096] = {};
     std::size_t from = 0;
     std::size_t to = 0;
+};
+
+// The keyboard protocol, read by the signal handlers too.
+struct KeyProtocolState {
+    volatile std::sig_atomic_t asking = 0;   // asked, and the sentinel not back
+    volatile std::sig_atomic_t answered = 0; // the terminal speaks it
+    volatile std::sig_atomic_t pushed = 0;   // on the terminal's stack now
 };
 
 // Each member starts at zero: the state needs no initial bytes in the program.
@@ -55,6 +64,7 @@ struct State {
     SignalState signals;
     KeySequences keys;
     EchoState echo;
+    KeyProtocolState protocol;
 };
 
 extern State state;

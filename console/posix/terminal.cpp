@@ -19,6 +19,7 @@
 #include "console/posix/terminal.h"
 
 #include "console/ending.h"
+#include "console/posix/key_protocol.h"
 #include "console/posix/state.h"
 #include "console/posix/sys.h"
 
@@ -40,6 +41,7 @@ static void put_key_mode()
         return; // the continue in the foreground puts it
     state.terminal.active = 1;
     sys::put_settings(STDIN_FILENO, state.terminal.key_settings);
+    key_protocol::push();
 }
 
 static void take_up_key_mode()
@@ -53,8 +55,10 @@ static void take_up_key_mode()
 static void give_back_terminal()
 {
     if (state.terminal.active) {
-        if (in_foreground())
+        if (in_foreground()) {
+            key_protocol::pop();
             sys::put_settings(STDIN_FILENO, state.terminal.own_settings);
+        }
         state.terminal.active = 0;
     }
 }

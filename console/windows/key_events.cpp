@@ -11,16 +11,19 @@ using pc_keys::extended;
 using pc_keys::Key;
 using pc_keys::Modifier;
 using pc_keys::Named;
+using pc_keys::Pad;
 using pc_keys::single;
 
 // Virtual-key codes of the console.
 namespace vk {
-constexpr std::uint16_t back = 0x08, tab = 0x09, enter = 0x0d, shift = 0x10, control = 0x11, menu = 0x12,
+constexpr std::uint16_t back = 0x08, tab = 0x09, clear = 0x0c, enter = 0x0d, shift = 0x10, control = 0x11, menu = 0x12,
                         capital = 0x14, escape = 0x1b, prior = 0x21, next = 0x22, end = 0x23, home = 0x24,
                         left = 0x25, up = 0x26, right = 0x27, down = 0x28, insert = 0x2d, del = 0x2e,
                         digit_0 = 0x30, digit_9 = 0x39, letter_a = 0x41, letter_z = 0x5a, left_win = 0x5b,
-                        right_win = 0x5c, f1 = 0x70, f12 = 0x7b, numlock = 0x90, scroll = 0x91,
-                        left_shift = 0xa0, right_menu = 0xa5;
+                        right_win = 0x5c, numpad_0 = 0x60, numpad_9 = 0x69, multiply = 0x6a, add = 0x6b,
+                        subtract = 0x6d, decimal = 0x6e, divide = 0x6f, f1 = 0x70, f12 = 0x7b, numlock = 0x90, scroll = 0x91,
+                        left_shift = 0xa0, right_menu = 0xa5, oem_minus = 0xbd, oem_4 = 0xdb, oem_5 = 0xdc,
+                        oem_6 = 0xdd;
 } // namespace vk
 
 static bool is_modifier_or_lock(std::uint16_t key)
@@ -82,7 +85,52 @@ static Key key_of_control_key(std::uint16_t key, Modifier modifier)
             return extended(pc_keys::ctrl_tab);
         return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(control::tab);
     default:
-        return single(control::escape); // Escape: the console needs no pause to tell it alone
+        // Escape: the console needs no pause to tell it alone.
+        return alt ? extended(pc_keys::alt_escape) : single(control::escape);
+    }
+}
+
+// The keypad's digits and marks, by virtual key (VK_NUMPAD0 to VK_DIVIDE).
+static int pad_of(std::uint16_t key)
+{
+    switch (key) {
+    case vk::multiply: return static_cast<int>(Pad::multiply);
+    case vk::add: return static_cast<int>(Pad::add);
+    case vk::subtract: return static_cast<int>(Pad::subtract);
+    case vk::decimal: return static_cast<int>(Pad::decimal);
+    case vk::divide: return static_cast<int>(Pad::divide);
+    default:
+        if (key >= vk::numpad_0 && key <= vk::numpad_9)
+            return static_cast<int>(Pad::d0) + (key - vk::numpad_0);
+        return -1;
+    }
+}
+
+// The keypad with Ctrl or Alt has the PC's codes; alone, or with Shift, its
+// keys are the characters the console gives.
+static bool key_of_keypad(std::uint16_t key, std::uint32_t state, Modifier modifier, Key& pc_key)
+{
+    const bool pad_enter = key == vk::enter && (state & control_bits::enhanced_key);
+    const int pad = pad_enter ? static_cast<int>(Pad::enter) : key == vk::clear ? static_cast<int>(Pad::d5) : pad_of(key);
+    if (pad < 0 || (modifier != Modifier::ctrl && modifier != Modifier::alt))
+        return false;
+    pc_key = pc_keys::composes_character(static_cast<Pad>(pad), modifier) ? Key{}
+                                                                           : pc_keys::keypad_key(static_cast<Pad>(pad), modifier);
+    return true;
+}
+
+// The unshifted character of a digit or sign key on the PC's layout, by
+// virtual key; 0 for any other.
+static unsigned char unshifted_of(std::uint16_t key)
+{
+    if (key >= vk::digit_0 && key <= vk::digit_9)
+        return static_cast<unsigned char>(key);
+    switch (key) {
+    case vk::oem_minus: return '-';
+    case vk::oem_4: return '[';
+    case vk::oem_5: return '\\';
+    case vk::oem_6: return ']';
+    default: return 0;
     }
 }
 
@@ -97,6 +145,8 @@ static bool key_of(const KeyEvent& event, Key& key)
         key = extended(pc_keys::scan_code(*named, modifier));
         return true;
     }
+    if (key_of_keypad(v, event.control_state, modifier, key))
+        return key.count != 0;
     if (v == vk::enter || v == vk::back || v == vk::tab || v == vk::escape) {
         key = key_of_control_key(v, modifier);
         return true;
@@ -104,10 +154,20 @@ static bool key_of(const KeyEvent& event, Key& key)
     const char16_t c = event.character;
     const bool letter_or_digit = (v >= vk::letter_a && v <= vk::letter_z) || (v >= vk::digit_0 && v <= vk::digit_9);
     if (modifier == Modifier::alt && (letter_or_digit || c != 0)) {
-        // Alt with a letter or digit has the PC's code; with any other
-        // character none, as at a terminal that sends Alt as Escape.
-        key = letter_or_digit ? extended(pc_keys::alt_scan(static_cast<unsigned char>(v))) : pc_keys::unlisted;
+        // Alt with a letter or digit has the PC's code, by its key; with a
+        // sign, by the sign, where the PC gave it one.
+        const unsigned char scan = letter_or_digit ? pc_keys::alt_scan(static_cast<unsigned char>(v))
+                                   : c < 0x80  ? pc_keys::alt_key_scan(static_cast<unsigned char>(c))
+                                               : 0;
+        key = scan ? extended(scan) : pc_keys::unlisted;
         return true;
+    }
+    if (modifier == Modifier::ctrl && c == 0) {
+        // Where the console gives no character: Ctrl-2 is 0, 3; Ctrl-6 30; Ctrl-- 31 (wine).
+        if (const unsigned char character = unshifted_of(v)) {
+            key = pc_keys::ctrl_key(character);
+            return true;
+        }
     }
     if (c >= 0xdc00 && c <= 0xdfff)
         return false; // the second half of a pair: the first gave the key

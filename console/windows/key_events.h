@@ -28,6 +28,7 @@ constexpr std::uint32_t left_alt = 0x0002;
 constexpr std::uint32_t right_ctrl = 0x0004;
 constexpr std::uint32_t left_ctrl = 0x0008;
 constexpr std::uint32_t shift = 0x0010;
+constexpr std::uint32_t enhanced_key = 0x0100; // of Enter: the keypad's
 } // namespace control_bits
 
 // The key one event gives, and how many times: its repeat count; 0 when it

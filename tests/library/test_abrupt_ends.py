@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import unittest
 
+from dialogue import RUNNER
 from own_program import LibraryInScratch, compiler, installed_library, run
 
 HERE = os.path.dirname(__file__)
@@ -21,6 +22,11 @@ SANITIZED = os.environ.get("SANITIZED") == "1"
 FAULT_STATUS = 1 if SANITIZED else -signal.SIGSEGV
 DIVISION_STATUS = 1 if SANITIZED else -signal.SIGFPE
 HELD = b"Zahl: gelesen 5\r\n"
+# qemu-user keeps the first two real-time signals for itself: under it the
+# program is sent the third.
+REAL_TIME = signal.SIGRTMIN + 2 if RUNNER else signal.SIGRTMIN
+SIGNALS_FROM_OUTSIDE = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE, signal.SIGUSR1,
+                        signal.SIGALRM, signal.SIGXCPU, REAL_TIME)
 # Read up to the number 5: what follows it on its line is the next reader's.
 GIVEN, REST = b"5\nweiter\n", b"\nweiter\n"
 
@@ -53,7 +59,7 @@ class AbruptEnds(LibraryInScratch, unittest.TestCase):
         wrote, its status, and where it left the input file's offset."""
         stdin, out = self.input_file(given), tempfile.TemporaryFile()
         self.addCleanup(out.close)
-        process = subprocess.Popen([self.program, how], stdin=stdin, stdout=out, stderr=subprocess.PIPE,
+        process = subprocess.Popen(RUNNER + [self.program, how], stdin=stdin, stdout=out, stderr=subprocess.PIPE,
                                    preexec_fn=no_core)
         if kill is not None:
             self.assertEqual(process.stderr.readline(), b"wartet\n")
@@ -64,7 +70,7 @@ class AbruptEnds(LibraryInScratch, unittest.TestCase):
         return out.read(), process.returncode, stdin.read()
 
     def test_a_division_by_a_typed_zero_shows_every_line_up_to_the_crash(self):
-        done = subprocess.run([self.program, "divide"], input=b"7\n2\nj8\n0\n", stdout=subprocess.PIPE, timeout=30,
+        done = subprocess.run(RUNNER + [self.program, "divide"], input=b"7\n2\nj8\n0\n", stdout=subprocess.PIPE, timeout=30,
                               check=False)
         self.assertEqual(done.stdout, b"Dividend: Divisor: 7 / 2 = 3\r\nNoch einmal (j/n)? Dividend: Divisor: 8 / 0 = ")
         self.assertEqual(done.returncode, DIVISION_STATUS)
@@ -74,13 +80,12 @@ class AbruptEnds(LibraryInScratch, unittest.TestCase):
         for how, status in crashes:
             with self.subTest(how):
                 self.assertEqual(self.run_to_a_file(how, GIVEN), (HELD, status, REST))
-                piped = subprocess.run([self.program, how], input=GIVEN, capture_output=True, timeout=30, check=False,
+                piped = subprocess.run(RUNNER + [self.program, how], input=GIVEN, capture_output=True, timeout=30, check=False,
                                        preexec_fn=no_core)
                 self.assertEqual((piped.stdout, piped.returncode), (HELD, status))
 
     def test_a_signal_from_outside_keeps_what_cout_held_and_the_rest_of_the_file(self):
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE, signal.SIGUSR1,
-                    signal.SIGALRM, signal.SIGXCPU, signal.SIGRTMIN):
+        for sig in SIGNALS_FROM_OUTSIDE:
             with self.subTest(signal=signal.strsignal(sig)):
                 self.assertEqual(self.run_to_a_file("wait", GIVEN, kill=sig), (HELD, -sig, REST))
 

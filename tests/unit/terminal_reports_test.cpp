@@ -128,6 +128,19 @@ TEST_F(TerminalReports, AStringWaitsASecondForItsNextByteAndNoLonger)
     EXPECT_EQ(codes_until_x(), (std::vector<int>{'n', 'x'})); // past the bound, the string was none
 }
 
+// A clipboard's string of 64 KiB costs a read per buffer, not one per byte;
+// the key that came in the same read is kept for the next key read, and the
+// one typed after it stays at the terminal.
+TEST_F(TerminalReports, ALongStringIsReadABufferAtATime)
+{
+    const std::string clipboard = "\x1b]52;c;" + std::string(64 * 1024, 'Q') + "\x07";
+    system_.chunks = {clipboard + "x", "n"};
+    EXPECT_EQ(console::getche(), 'x');
+    EXPECT_LT(system_.calls, 64);
+    EXPECT_EQ(left(), "n");
+    EXPECT_EQ(console::getche(), 'n');
+}
+
 TEST_F(TerminalReports, AnEscapeInAStringIsItsEndOrAKeyOfItsOwn)
 {
     for (int gap : {20, 60, 200}) {

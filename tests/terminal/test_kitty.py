@@ -1,0 +1,77 @@
+"""A real kitty (headless, under Xvfb with Mesa's software renderer), keys
+typed into it with xdotool: the keyboard protocol asked, pushed and popped,
+and the PC's code of each key that the older forms could not tell apart."""
+import os
+import time
+import unittest
+
+from x_display import XDisplay
+
+# xdotool's name of the key, the codes the program must get.
+KEYS = [
+    ("Escape", [27]),
+    ("ctrl+Return", [10]),
+    ("alt+Return", [0, 28]),
+    ("ctrl+BackSpace", [127]),
+    ("alt+BackSpace", [0, 14]),
+    ("ctrl+Tab", [0, 148]),
+    ("alt+Tab", [0, 165]),
+    ("shift+Tab", [0, 15]),
+    ("alt+a", [0, 30]),
+    ("alt+1", [0, 120]),
+    ("alt+minus", [0, 130]),
+    ("alt+bracketleft", [0, 26]),
+    ("ctrl+a", [1]),
+    ("ctrl+2", [0, 3]),
+    ("ctrl+6", [30]),
+    ("ctrl+minus", [31]),
+    ("ctrl+KP_5", [0, 143]),
+    ("alt+KP_Add", [0, 78]),
+    ("ctrl+KP_Enter", [10]),
+    ("ctrl+F1", [0, 94]),
+    ("alt+F12", [0, 140]),
+    ("shift+Up", [0, 72]),
+    ("ctrl+Left", [0, 115]),
+    ("n", [110]),
+]
+
+CODES = os.path.join(os.environ["BUILD_DIR"], "tests", "shapes", "codes")
+
+
+class RealKitty(unittest.TestCase):
+    def start(self, then):
+        """kitty with the shape `codes`, whose output goes to codes.txt (its
+        echo and the protocol to kitty), then the shell command `then`."""
+        x = XDisplay(self)
+        x.start(["kitty", "--config", "NONE", "-o", "clear_all_shortcuts=yes", "sh", "-c",
+                 "%s > codes.txt; %s; sleep 30" % (CODES, then)])
+        x.focus(["--class", "kitty"])
+        return x
+
+    def test_each_key_gives_the_pcs_code(self):
+        x = self.start("echo $? > status.txt")
+        before = x.first_key("codes.txt")
+        for key, _ in KEYS:
+            x.key(key)
+            time.sleep(0.05)
+        x.key("q")
+        x.wait_for("status.txt", "0")
+        expected = before + [code for _, key_codes in KEYS for code in key_codes] + [113]
+        self.assertEqual(x.codes("codes.txt"), expected)
+
+    def test_the_shell_after_the_program_gets_the_older_forms_again(self):
+        # After the pop, Escape is one byte again.
+        x = self.start("python3 -c \"import os, tty; tty.setraw(0); "
+                       "open('after.txt', 'w').write(repr(os.read(0, 100)))\"")
+        x.first_key("codes.txt")
+        x.key("Escape")
+        x.wait_for("codes.txt", " 27\n")
+        x.key("q")
+        time.sleep(0.5)
+        x.key("Escape")
+        x.wait_for("after.txt", "'")
+        self.assertEqual(x.file("after.txt"), repr(b"\x1b"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,67 @@
+"""The Windows console's keys under wine, from real key events: a console
+window of wine's own under Xvfb, keys typed into it with xdotool, each
+giving the PC's code (the mapping's every case is the unit tests')."""
+import os
+import time
+import unittest
+
+from x_display import XDisplay
+
+# xdotool's name of the key, the codes the program must get.
+KEYS = [
+    ("Escape", [27]),
+    ("alt+Escape", [0, 1]),
+    ("ctrl+Return", [10]),
+    ("alt+Return", [0, 28]),
+    ("ctrl+BackSpace", [127]),
+    ("alt+BackSpace", [0, 14]),
+    ("ctrl+Tab", [0, 148]),
+    ("alt+Tab", [0, 165]),
+    ("shift+Tab", [0, 15]),
+    ("alt+a", [0, 30]),
+    ("alt+1", [0, 120]),
+    ("alt+minus", [0, 130]),
+    ("alt+slash", [0, 53]),
+    ("ctrl+a", [1]),
+    ("ctrl+2", [0, 3]),
+    ("ctrl+6", [30]),
+    ("ctrl+minus", [31]),
+    ("ctrl+KP_5", [0, 143]),
+    ("ctrl+KP_Divide", [0, 149]),
+    ("alt+KP_Add", [0, 78]),
+    ("ctrl+KP_Enter", [10]),
+    ("alt+KP_Enter", [0, 166]),
+    ("ctrl+F1", [0, 94]),
+    ("alt+F12", [0, 140]),
+    ("shift+Up", [0, 72]),
+    ("ctrl+Left", [0, 115]),
+    ("alt+Home", [0, 151]),
+    ("n", [110]),
+]
+
+
+class WineConsoleKeys(unittest.TestCase):
+    def test_each_key_gives_the_pcs_code(self):
+        x = XDisplay(self)
+        codes = os.path.join(os.environ["SHAPES_DIR"], "codes.exe")
+        # cmd in wine's console window runs codes with its output in a file;
+        # its keys are the window's key events.
+        with open(os.path.join(x.dir, "run.bat"), "w", newline="\r\n") as f:
+            f.write('"%s" > codes.txt\necho %%errorlevel%% > status.txt\n' % codes.replace("/", "\\"))
+        # A desktop of its own: its window is on this display, whatever the
+        # wine server's other desktop has.
+        x.start([os.environ["PROGRAM_RUNNER"], "explorer", "/desktop=keys,640x480", "wineconsole", "cmd", "/c",
+                 "run.bat"])
+        x.focus(["--name", "Wine desktop"])
+        before = x.first_key("codes.txt")
+        for key, _ in KEYS:
+            x.key(key)
+            time.sleep(0.1)
+        x.key("q")
+        x.wait_for("status.txt", "0")
+        expected = before + [code for _, key_codes in KEYS for code in key_codes] + [113]
+        self.assertEqual(x.codes("codes.txt"), expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
