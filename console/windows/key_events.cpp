@@ -90,19 +90,20 @@ static Key key_of_control_key(std::uint16_t key, Modifier modifier)
     }
 }
 
-// The keypad's digits and marks, by virtual key (VK_NUMPAD0 to VK_DIVIDE).
-static int pad_of(std::uint16_t key)
+// The keypad's digits and marks, by virtual key (VK_NUMPAD0 to VK_DIVIDE);
+// none for any other.
+static std::optional<Pad> pad_of(std::uint16_t key)
 {
     switch (key) {
-    case vk::multiply: return static_cast<int>(Pad::multiply);
-    case vk::add: return static_cast<int>(Pad::add);
-    case vk::subtract: return static_cast<int>(Pad::subtract);
-    case vk::decimal: return static_cast<int>(Pad::decimal);
-    case vk::divide: return static_cast<int>(Pad::divide);
+    case vk::multiply: return Pad::multiply;
+    case vk::add: return Pad::add;
+    case vk::subtract: return Pad::subtract;
+    case vk::decimal: return Pad::decimal;
+    case vk::divide: return Pad::divide;
     default:
         if (key >= vk::numpad_0 && key <= vk::numpad_9)
-            return static_cast<int>(Pad::d0) + (key - vk::numpad_0);
-        return -1;
+            return static_cast<Pad>(static_cast<unsigned>(Pad::d0) + (key - vk::numpad_0));
+        return std::nullopt;
     }
 }
 
@@ -111,11 +112,10 @@ static int pad_of(std::uint16_t key)
 static bool key_of_keypad(std::uint16_t key, std::uint32_t state, Modifier modifier, Key& pc_key)
 {
     const bool pad_enter = key == vk::enter && (state & control_bits::enhanced_key);
-    const int pad = pad_enter ? static_cast<int>(Pad::enter) : key == vk::clear ? static_cast<int>(Pad::d5) : pad_of(key);
-    if (pad < 0 || (modifier != Modifier::ctrl && modifier != Modifier::alt))
+    const std::optional<Pad> pad = pad_enter ? Pad::enter : key == vk::clear ? Pad::d5 : pad_of(key);
+    if (!pad || (modifier != Modifier::ctrl && modifier != Modifier::alt))
         return false;
-    pc_key = pc_keys::composes_character(static_cast<Pad>(pad), modifier) ? Key{}
-                                                                           : pc_keys::keypad_key(static_cast<Pad>(pad), modifier);
+    pc_key = pc_keys::composes_character(*pad, modifier) ? Key{} : pc_keys::keypad_key(*pad, modifier);
     return true;
 }
 
