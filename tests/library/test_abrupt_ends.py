@@ -21,6 +21,8 @@ HERE = os.path.dirname(__file__)
 SANITIZED = os.environ.get("SANITIZED") == "1"
 FAULT_STATUS = 1 if SANITIZED else -signal.SIGSEGV
 DIVISION_STATUS = 1 if SANITIZED else -signal.SIGFPE
+# A 64-bit ARM's division by zero gives 0 and no signal.
+DIVISION_TRAPS = SANITIZED or os.environ.get("TARGET_PROCESSOR") != "aarch64"
 HELD = b"Zahl: gelesen 5\r\n"
 # qemu-user keeps the first two real-time signals for itself: under it the
 # program is sent the third.
@@ -72,8 +74,11 @@ class AbruptEnds(LibraryInScratch, unittest.TestCase):
     def test_a_division_by_a_typed_zero_shows_every_line_up_to_the_crash(self):
         done = subprocess.run(RUNNER + [self.program, "divide"], input=b"7\n2\nj8\n0\n", stdout=subprocess.PIPE, timeout=30,
                               check=False)
-        self.assertEqual(done.stdout, b"Dividend: Divisor: 7 / 2 = 3\r\nNoch einmal (j/n)? Dividend: Divisor: 8 / 0 = ")
-        self.assertEqual(done.returncode, DIVISION_STATUS)
+        shown = b"Dividend: Divisor: 7 / 2 = 3\r\nNoch einmal (j/n)? Dividend: Divisor: 8 / 0 = "
+        if DIVISION_TRAPS:
+            self.assertEqual((done.stdout, done.returncode), (shown, DIVISION_STATUS))
+        else:  # the quotient is 0, and the end of the input ends the program
+            self.assertEqual((done.stdout, done.returncode), (shown + b"0\r\nNoch einmal (j/n)? ", 1))
 
     def test_a_crash_keeps_what_cout_held_and_the_rest_of_the_file(self):
         crashes = [("throw", -signal.SIGABRT), ("abort", -signal.SIGABRT), ("fault", FAULT_STATUS)]

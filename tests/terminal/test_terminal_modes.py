@@ -24,6 +24,11 @@ ALSO_FATAL = (signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGVTALRM, 
               signal.SIGXFSZ, signal.SIGPWR, signal.SIGSYS, signal.SIGSTKFLT, signal.SIGIO, signal.SIGSEGV,
               signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP, FIRST_REAL_TIME,
               signal.SIGRTMIN + 5, signal.SIGRTMAX)
+# qemu-user may take a fault's signal sent from outside for a fault of its
+# own code (SIGSEGV): under it the test sends only the signals of no fault.
+if RUNNER:
+    ALSO_FATAL = tuple(sig for sig in ALSO_FATAL
+                       if sig not in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL))
 # Built with AddressSanitizer, a program has the sanitizer's own handlers of
 # these: the console restores the terminal and calls them, and the sanitizer
 # reports and ends the program with its status 1.
