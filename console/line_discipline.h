@@ -47,7 +47,7 @@ struct EditingKeys {
     int kill;
     int end;
     int interrupt;
-    // A terminal's line mode has these too; the page's editing has none.
+    // Keys of a terminal's line mode beside those: none unless given.
     int word_erase = no_editing_key;
     int literal_next = no_editing_key;
     int reprint = no_editing_key;

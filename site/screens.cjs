@@ -4,7 +4,7 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { PROGRAMS, launch, close, open, status } = require('../tests/web/browser.cjs');
+const { PROGRAMS, launch, close, open, status } = require('./tools/browser.cjs');
 
 // What is typed at each program, up to its end.
 const KEYS = {

@@ -4,7 +4,7 @@
 //   SITE_DIR=build/web/site NODE_MODULES=build/web/npm/node_modules node site/screenshot.cjs site/compass.png site/compass-phone.png
 'use strict';
 const path = require('node:path');
-const { launch, close, url_of, waitFor } = require('../tests/web/browser.cjs');
+const { launch, close, url_of, waitFor } = require('./tools/browser.cjs');
 
 async function picture(browser, viewport, file) {
   const page = await browser.newPage();

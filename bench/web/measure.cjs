@@ -2,20 +2,23 @@
 // floor measured in turn: the time from navigation to the first prompt
 // against a page that only opens xterm.js, the echo of a key against
 // xterm.js echoing it in JavaScript, each program's file gzip'd (and what
-// Asyncify costs), and quotient's 10,000 turns pasted at once against
-// xterm.js alone given the same output bytes in one write (and against the
-// Linux build at a pseudo-terminal, where that is built). The first prompt
-// and the echo are printed against their goals.
+// Asyncify costs), and quotient's 10,000 turns pasted at once, from the
+// paste event to the last answer on the screen, against xterm.js alone
+// given the same output bytes in one write, with its own options and with
+// the page's (and against the Linux build at a pseudo-terminal, where that
+// is built). The first prompt, the echo and the paste are printed against
+// their goals.
 //
-//   node bench/web/measure.cjs   (SITE_DIR, NODE_MODULES, LIMIT_WITHOUT_ASYNCIFY, LINUX_QUOTIENT set as the
+//   node bench/web/measure.cjs [start] [echo] [sizes] [paste]   (all, without a part named; SITE_DIR, NODE_MODULES, LIMIT_WITHOUT_ASYNCIFY, LINUX_QUOTIENT set as the
 //                                 web build's bench target sets them)
 'use strict';
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { pathToFileURL } = require('node:url');
 const zlib = require('node:zlib');
-const { PROGRAMS, launch, close, rows } = require('../../tests/web/browser.cjs');
+const { PROGRAMS, launch, close, rows } = require('../../site/tools/browser.cjs');
 
 const SITE = process.env.SITE_DIR;
 const RUNS = 41;
@@ -27,6 +30,8 @@ const KEYS = 301;
 // a multiple of xterm.js alone.
 const PROMPT_GOAL = 1.10;
 const ECHO_GOAL = 1.20;
+// The paste of 10,000 turns, as a multiple of xterm.js with the page's options given the same bytes.
+const PASTE_GOAL = 1.5;
 
 const sorted = values => [...values].sort((a, b) => a - b);
 const median = values => sorted(values)[Math.floor(values.length / 2)];
@@ -37,15 +42,15 @@ const goal = (ratio, most) => `goal <= ${most.toFixed(2)}x: ${ratio <= most ? 'm
 
 // The floor: the same terminal, opened by a page of a few lines, which
 // writes the prompt itself and echoes each key in JavaScript; with the
-// page's screen reader mode or without it.
-function floorPage(screenReaderMode = false) {
+// options given (xterm.js' own but the size, by default).
+function floorPage(options = { cols: 80, rows: 25 }) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-floor-'));
   for (const name of ['xterm.js', 'xterm.css'])
     fs.copyFileSync(path.join(SITE, name), path.join(dir, name));
   fs.writeFileSync(path.join(dir, 'index.html'), `<!DOCTYPE html><html><head><meta charset="utf-8">
 <link rel="icon" href="data:,"><link rel="stylesheet" href="xterm.css"><script src="xterm.js"></script></head>
 <body><div id="terminal"></div><script>
-const terminal = new Terminal({ cols: 80, rows: 25, screenReaderMode: ${screenReaderMode} });
+const terminal = new Terminal(${JSON.stringify(options)});
 terminal.open(document.getElementById('terminal'));
 terminal.focus();
 document.getElementById('terminal').terminal = terminal;
@@ -172,8 +177,24 @@ function sizes() {
 const TURNS = 10000;
 const PASTE = '7\n2\nj\n'.repeat(TURNS - 1) + '7\n2\nn\n';
 
-// The page: from the paste to the status under the terminal (the last
-// answer written and shown); the bytes written to the terminal are kept.
+// In the page: a promise of the moment the rows on the screen show `what`.
+function shownOnTheRows(what) {
+  const rows = document.querySelector('.xterm-rows');
+  return new Promise(resolve => {
+    const observer = new MutationObserver(() => {
+      if (!rows.textContent.includes(what))
+        return;
+      observer.disconnect();
+      resolve(performance.now());
+    });
+    observer.observe(rows, { childList: true, subtree: true, characterData: true });
+  });
+}
+const LAST_ANSWER = 'Noch einmal? (j/n): n';
+
+// The page, pasted at as a user pastes: a paste event on the terminal's own
+// text area, from the event to the last answer on the screen; the bytes
+// written to the terminal are kept.
 async function pastedOnThePage(browser) {
   const page = await browser.newPage();
   await page.goto('file://' + path.join(SITE, 'index.html') + '?program=quotient');
@@ -187,12 +208,17 @@ async function pastedOnThePage(browser) {
       return write(data, done);
     };
   });
-  const start = performance.now();
-  await page.evaluate(text => document.getElementById('terminal').terminal.paste(text), PASTE);
+  await page.evaluate(`window.shownOnTheRows = ${shownOnTheRows}`);
+  const took = await page.evaluate(async (text, last) => {
+    const answered = window.shownOnTheRows(last);
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    const start = performance.now();
+    document.querySelector('.xterm-helper-textarea').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    return (await answered) - start;
+  }, PASTE, LAST_ANSWER);
   await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 600000, polling: 'raf' });
-  const took = performance.now() - start;
-  if (!(await rows(page)).some(row => row.startsWith('Noch einmal? (j/n): n')))
-    throw new Error('quotient did not end on the last answer');
   const bytes = await page.evaluate(() => {
     let all = '';
     for (const chunk of window.written)
@@ -204,20 +230,21 @@ async function pastedOnThePage(browser) {
   return [took, bytes];
 }
 
-// The floor: xterm.js alone, given the same bytes in one write, until they are shown.
+// The floor: xterm.js alone, given the same bytes in one write, until the last answer is on the screen.
 async function writtenByXtermAlone(browser, floor, bytes) {
   const page = await browser.newPage();
   await page.goto(floor);
   await untilShown(page, 'Geben Sie eine Zahl ein:');
-  const took = await page.evaluate(encoded => {
+  await page.evaluate(`window.shownOnTheRows = ${shownOnTheRows}`);
+  const took = await page.evaluate(async (encoded, last) => {
     const data = Uint8Array.from(atob(encoded), c => c.charCodeAt(0));
     const terminal = document.getElementById('terminal').terminal;
     terminal.reset();
-    return new Promise(resolve => {
-      const start = performance.now();
-      terminal.write(data, () => requestAnimationFrame(() => resolve(performance.now() - start)));
-    });
-  }, bytes);
+    const answered = window.shownOnTheRows(last);
+    const start = performance.now();
+    terminal.write(data);
+    return (await answered) - start;
+  }, bytes, LAST_ANSWER);
   await page.close();
   return took;
 }
@@ -252,12 +279,14 @@ print(time.monotonic() - start)
   return median(times);
 }
 
-(async () => {
-  const browser = await launch();
-  const floor = floorPage();
-  const site = 'file://' + path.join(SITE, 'index.html');
+// The page's terminal as the page makes it, for the floor with the same options.
+async function pageOptions() {
+  const setup = await import(pathToFileURL(path.join(__dirname, '..', '..', 'site', 'src', 'terminal_setup.js')).href);
+  return setup.TERMINAL_OPTIONS;
+}
+
+async function startUps(browser, floor, reading, site) {
   console.log('navigation to the first prompt on the screen, median of %d [quartiles], in turn:', RUNS);
-  const reading = floorPage(true);
   const starts = await inTurn([floor, reading, site + '?program=limit'], url => startUp(browser, url));
   const [floorStart, readingStart, limitStart] = starts.map(median);
   const [floorStarts, readingStarts, limitStarts] = starts;
@@ -268,7 +297,9 @@ print(time.monotonic() - start)
               ms(limitStart), spread(limitStarts), (limitStart / floorStart).toFixed(2),
               (limitStart / readingStart).toFixed(2), goal(limitStart / floorStart, PROMPT_GOAL));
   console.log('  the page against xterm.js alone in each third of the runs: %s', thirds(limitStarts, floorStarts));
+}
 
+async function keyEchoes(floor, reading, site) {
   console.log('\nkey echo, from the key sent to the echo on the screen, median of %d keys [quartiles], key by key in turn:', KEYS);
   const echoed = await echoes([
     [floor, 'Geben Sie'], [reading, 'Geben Sie'], [site + '?program=limit', 'Geben Sie'],
@@ -288,30 +319,48 @@ print(time.monotonic() - start)
   console.log('  from the keydown in the page: xterm.js alone %s, in screen reader mode %s,',
               ms(median(floorDown)).trim(), ms(median(readingDown)).trim());
   console.log('    limit %s, compass %s', fromDown(lineDown).trim(), fromDown(keyDown).trim());
-  sizes();
+}
+
+async function pastes(browser, floor, same) {
   console.log('\nquotient, %d turns pasted at once, until the last answer is on the screen, median of 5, in turn:', TURNS);
   const page = [];
   const alone = [];
-  const aloneReading = [];
+  const aloneSame = [];
   for (let i = 0; i < 5; ++i) {
     const [took, bytes] = await pastedOnThePage(browser);
     page.push(took);
     alone.push(await writtenByXtermAlone(browser, floor, bytes));
-    aloneReading.push(await writtenByXtermAlone(browser, reading, bytes));
+    aloneSame.push(await writtenByXtermAlone(browser, same, bytes));
     if (i === 0)
       console.log('  (%s bytes of output)', Buffer.from(bytes, 'base64').length);
   }
-  const web = median(page);
-  const floorPaste = median(alone);
-  const floorReading = median(aloneReading);
-  console.log('  xterm.js alone, the same bytes in one write %s   1.00x', ms(floorPaste));
-  console.log('  ... in screen reader mode, as on the page   %s   %sx', ms(floorReading), (floorReading / floorPaste).toFixed(2));
-  console.log('  the page                                    %s   %sx   (%sx the floor in screen reader mode)', ms(web),
-              (web / floorPaste).toFixed(2), (web / floorReading).toFixed(2));
+  const [web, floorPaste, floorSame] = [page, alone, aloneSame].map(median);
+  console.log('  xterm.js alone, the same bytes in one write %s   %sx', ms(floorPaste), (floorPaste / floorSame).toFixed(2));
+  console.log('  ... with the page\'s options                 %s   1.00x', ms(floorSame));
+  console.log('  the page, from the paste event              %s   %sx   (%sx xterm.js with its own options; %s)', ms(web),
+              (web / floorSame).toFixed(2), (web / floorPaste).toFixed(2), goal(web / floorSame, PASTE_GOAL));
   if (fs.existsSync(process.env.LINUX_QUOTIENT || '')) {
     const linux = pastedAtAPty();
     console.log('  Linux, at a pty                             %s   (the page %sx)', ms(linux), (web / linux).toFixed(2));
   }
+}
+
+// All the figures, or those of the parts named (start, echo, sizes, paste).
+(async () => {
+  const parts = process.argv.slice(2);
+  const wanted = part => parts.length === 0 || parts.includes(part);
+  const browser = await launch();
+  const floor = floorPage();
+  const reading = floorPage({ cols: 80, rows: 25, screenReaderMode: true });
+  const site = 'file://' + path.join(SITE, 'index.html');
+  if (wanted('start'))
+    await startUps(browser, floor, reading, site);
+  if (wanted('echo'))
+    await keyEchoes(floor, reading, site);
+  if (wanted('sizes'))
+    sizes();
+  if (wanted('paste'))
+    await pastes(browser, floor, floorPage(await pageOptions()));
   await close(browser);
 })().catch(error => {
   console.error(error);

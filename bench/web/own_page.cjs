@@ -9,8 +9,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const { launch, close } = require('../../tests/web/browser.cjs');
-const { SOURCE, unpackKit, buildPage } = require('../../tests/web/kit.cjs');
+const { launch, close } = require('../../site/tools/browser.cjs');
+const { SOURCE, unpackKit, buildPage } = require('../../site/tools/kit.cjs');
 
 const RUNS = 15;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

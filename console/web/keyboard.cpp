@@ -41,19 +41,28 @@ void leave_key_mode()
 {
 }
 
-// Ctrl-C at a typed line: the end an interrupt makes, with the status a
-// shell reports for it.
-[[noreturn]] static void interrupted()
+// Ctrl-C or Ctrl-\ at a typed line: the end the signal makes, with the
+// status a shell reports for it (SIGINT's, SIGQUIT's).
+[[noreturn]] static void interrupted(LineDiscipline::Signal which)
 {
     page::write("\r\n", 2);
-    std::_Exit(130);
+    std::_Exit(which == LineDiscipline::Signal::quit ? 131 : 130);
 }
+
+// A Linux terminal's keys after `stty sane`, and Ctrl+Backspace (^H) as an
+// erase too. Ctrl-Z has no place: a program stopped on the page could never
+// be continued, as no shell is there; it edits nothing, as ^S and ^Q.
+static constexpr EditingKeys page_keys = {
+    .erase = 0x7f, .other_erase = '\b', .kill = 0x15, .end = 0x04, .interrupt = 0x03,
+    .word_erase = 0x17, .literal_next = 0x16, .reprint = 0x12, .quit = 0x1c,
+    .stop_output = 0x13, .start_output = 0x11,
+};
 
 static LineDiscipline& line_editing()
 {
     std::optional<LineDiscipline>& editing = state.line.editing;
     if (!editing)
-        editing.emplace(page::write, page::columns);
+        editing.emplace(page::write, page::columns, page_keys);
     return *editing;
 }
 
@@ -82,7 +91,7 @@ static bool line_complete()
         case LineDiscipline::Outcome::end:
             return false;
         case LineDiscipline::Outcome::interrupt:
-            interrupted();
+            interrupted(line.signal());
         }
     }
     return true;

@@ -34,6 +34,8 @@ EM_JS(void, page_take_the_call_of_main, (), {
     const end = fault => {
         if (fault && fault.name === 'ExitStatus')
             throw fault;
+        if (run.tellUncaught) // what a program that may catch exceptions threw (web/uncaught.cpp)
+            run.tellUncaught(fault);
         procExit(faultStatus(fault));
     };
     const main = args => call(...args).then(status => Module._exit(status));

@@ -1,48 +1,17 @@
-// The web development kit as one's own programs meet it: made by cpack,
-// unpacked out of the tree, and a program's page built against it with
-// emcmake, find_package and pcdialoge_add_page.
+// The kit's tests' own helpers, beside those they share with the kit's
+// benchmark (site/tools/kit.cjs): the files of a folder, and the same
+// programs built for Linux and run at a pseudo-terminal.
 'use strict';
-const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-
-const SOURCE = path.join(__dirname, '..', '..');
-const KIT_ZIP = 'pcdialoge-dev-1.0.0-web.zip';
-
-function run(command, args, options = {}) {
-  try {
-    return execFileSync(command, args, { stdio: 'pipe', ...options }).toString();
-  } catch (error) {
-    throw new Error(command + ' ' + args.join(' ') + ' failed:\n' + error.stdout + error.stderr);
-  }
-}
-
-// Packs the kit into `out` and unpacks it there; the kit's own folder.
-function unpackKit(out) {
-  run('cpack', ['-G', 'ZIP', '-D', 'PCDIALOGE_KIT=ON', '-B', out, '--config',
-                path.join(process.env.BUILD_DIR, 'CPackConfig.cmake')]);
-  const unpacked = path.join(out, 'unpacked');
-  fs.mkdirSync(unpacked);
-  run('cmake', ['-E', 'tar', 'xf', path.join(out, KIT_ZIP)], { cwd: unpacked });
-  return path.join(unpacked, KIT_ZIP.replace(/\.zip$/, ''));
-}
-
-// Configures and builds the project in `source` for the browser as the
-// README says (or with the build type given); the page folder that
-// pcdialoge_add_page made for `target`.
-function buildPage(kit, source, build, target, buildType = 'MinSizeRel') {
-  run('emcmake', ['cmake', '-S', source, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=' + buildType,
-                  '-Dpcdialoge_DIR=' + path.join(kit, 'lib', 'cmake', 'pcdialoge')]);
-  run('cmake', ['--build', build]);
-  return path.join(build, target + '-page');
-}
+const { SOURCE, KIT_ZIP, run, unpackKit, buildPage } = require('../../site/tools/kit.cjs');
 
 // Every file below `root`, as paths relative to it.
 function filesBelow(root) {
   return fs.readdirSync(root, { recursive: true }).filter(name => fs.statSync(path.join(root, name)).isFile()).sort();
 }
 
-module.exports = { SOURCE, KIT_ZIP, run, unpackKit, buildPage, filesBelow };
+
 
 // The library built for Linux from this tree and installed into a prefix,
 // as the release build installs it: the same programs' Linux builds.
@@ -103,6 +72,4 @@ function atPty(program, steps) {
   return JSON.parse(run('python3', ['-c', AT_PTY, program, JSON.stringify(steps)], { timeout: 60000 }));
 }
 
-module.exports.installNative = installNative;
-module.exports.buildNative = buildNative;
-module.exports.atPty = atPty;
+module.exports = { SOURCE, KIT_ZIP, run, unpackKit, buildPage, filesBelow, installNative, buildNative, atPty };

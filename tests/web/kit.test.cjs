@@ -86,10 +86,20 @@ async function open(url) {
 
 const written = page => page.evaluate(() => new TextDecoder().decode(new Uint8Array(window.written)));
 
+// Types each step's keys once its prompt is shown; a control character but
+// Enter is typed as Ctrl and its key.
 async function drive(page, keys) {
   for (const [prompt, typed] of keys) {
     await waitFor(page, prompt);
-    await page.keyboard.type(typed);
+    for (const part of typed.split(/([\x01-\x0c\x0e-\x1f])/).filter(Boolean)) {
+      if (part.length > 1 || part >= ' ' || part === '\r') {
+        await page.keyboard.type(part);
+        continue;
+      }
+      await page.keyboard.down('Control');
+      await page.keyboard.press(String.fromCharCode(part.charCodeAt(0) + 64).toLowerCase());
+      await page.keyboard.up('Control');
+    }
   }
 }
 
@@ -140,6 +150,9 @@ describe('the ends of a typed line', () => {
   for (const [what, own, keys, control, code, last] of [
     ['Ctrl+C ends with 130', TASTENZEILE, [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '4']], 'c', '130',
      'Ihr Alter: 4^C'],
+    // ^\ ends as SIGQUIT does at Linux; ^Z, which could stop it for good, edits nothing.
+    ['Ctrl+\\ ends with 131, after a Ctrl+Z that did nothing', TASTENZEILE,
+     [['Weiter mit einer Taste:', 'x'], ['Ihr Alter:', '4\x1a']], '\\', '131', 'Ihr Alter: 4^\\'],
     ['Ctrl+D at an empty line ends with 1', EINMALEINS, [['Welche Reihe des Einmaleins?', '']], 'd', '1',
      'Welche Reihe des Einmaleins? '],
   ]) {
@@ -196,21 +209,45 @@ test('a second thread cannot start on a page: the program ends there as by abort
   await done(page);
 });
 
+// A line of bytes as the screen's 80 columns show it: a backspace moves the
+// cursor back, and what follows writes over what stood there; a longer line
+// goes on in the next row.
+function onScreen(bytes) {
+  const cells = [];
+  let column = 0;
+  for (const character of bytes) {
+    if (character === '\b')
+      column = Math.max(column - 1, 0);
+    else
+      cells[column++] = character;
+  }
+  const shown = cells.join('').trimEnd();
+  return Array.from({ length: Math.max(Math.ceil(shown.length / 80), 1) }, (_, row) => shown.slice(row * 80, row * 80 + 80));
+}
+
 // Programs that end as learners' programs do, each case on the page and at a
 // Linux terminal, which the page must match byte for byte and in its status
 // (a signal's as a shell reports it).
 describe('the ends of one\'s own programs, on the page as at a Linux terminal', () => {
-  const HOW = 'Wie enden (a, e, s, d, x, r)?';
+  const HOW = 'Wie enden (a, e, t, f, s, d, x, r)?';
   const CASES = [
     // Emscripten's abort tells the browser's console too, as it always did.
     ['abort() ends with 134, after all written since the last read', 'enden', [[HOW, 'a']], 134, ['Aborted()']],
+    // Both tell what was thrown, as Linux's C++ run time does.
     ['an exception that nothing catches ends with 134', 'enden', [[HOW, 'e']], 134],
+    ['a text thrown that nothing catches ends with 134', 'enden', [[HOW, 't']], 134],
+    ['an exception caught goes on after its catch', 'enden', [[HOW, 'f']], 0],
     ['an access far out of bounds ends with 139', 'enden', [[HOW, 's']], 139],
     ['a division by a typed 0 ends with 136', 'enden', [[HOW, 'd'], ['Dividend:', '7\r'], ['Divisor:', '0\r']], 136],
     ['exit(300) after a key runs the atexit handler, then the destructor, and ends with 44', 'enden', [[HOW, 'x']], 44],
     ['a return of -1 ends with 255', 'enden', [[HOW, 'r']], 255],
     ['a read in a static constructor, before main', 'vorher', [['Ihr Name:', 'Ada\r'], ['Eine Taste:', 'k']], 3],
     ['exit in a static constructor, after a read there', 'vorher', [['Ihr Name:', '\r']], 4],
+    // A Linux terminal's line keys (stty sane) that the page leaves to the
+    // program (Ctrl+V and Ctrl+R paste and reload there).
+    ['Ctrl+W erases the word before the cursor, and the blanks after it', 'vorher',
+     [['Ihr Name:', 'Hallo Wlet \x17Welt\r'], ['Eine Taste:', 'k']], 3],
+    ['Ctrl+U erases the line', 'vorher', [['Ihr Name:', 'xy z\x15Ada\r'], ['Eine Taste:', 'k']], 3],
     ['printf, std::cout and std::cerr go to the terminal, in order and buffered as there', 'gemischt',
      [['Eine Taste:', 'x']], 0],
   ];
@@ -226,15 +263,13 @@ describe('the ends of one\'s own programs, on the page as at a Linux terminal', 
     test(what, async () => {
       const linux = atPty(path.join(nativeDir, target), steps);
       assert.equal(linux.status < 0 ? 128 - linux.status : linux.status, code, 'at Linux');
-      // The terminal's output processing puts a CR before the LF of each CR LF
-      // written; the C++ run time of Linux names the exception, the page's has
-      // no such message.
-      const shown = linux.written.replaceAll('\r\r\n', '\r\n').replace(/terminate called after[^]*/, '');
+      // The terminal's output processing puts a CR before the LF of each CR LF written.
+      const shown = linux.written.replaceAll('\r\r\n', '\r\n');
       const page = await open('file://' + path.join(pagesDir, target + '-page', 'index.html'));
       await drive(page, steps);
       assert.equal(await status(page), String(code));
       assert.equal(await written(page), shown);
-      const screen = shown.split('\r\n').map(row => row.trimEnd());
+      const screen = shown.split('\r\n').flatMap(onScreen);
       assert.deepEqual((await rows(page)).slice(0, screen.length), screen);
       assert.equal(await page.$eval('#ended', p => p.textContent), `Programm beendet, Status ${code}.`);
       await page.waitForFunction(() => document.activeElement.id === 'again' && !document.activeElement.disabled);

@@ -1,0 +1,208 @@
+// @ts-check
+// A program's page: one of the nine, or one's own program (`own`: its
+// page's title and manual), which has no list of programs to go back to.
+// The program's terminal, the controls of its runs, and the help beside it.
+import { Keyboard } from './byte_source.js';
+import { element, load } from './dom.js';
+import { help } from './help.js';
+import { keyBar } from './key_bar.js';
+import { LEAVE_KEY } from './key_bytes.js';
+import { leave, watchLeaving } from './leaving.js';
+import { instance } from './run.js';
+import { Runs } from './runs.js';
+import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
+import { makeTerminal, openTerminal } from './terminal_setup.js';
+import { touchField } from './touch_field.js';
+
+/** @typedef {import('@xterm/xterm').Terminal} XTerminal */
+/** @typedef {import('./help.js').OwnProgram} OwnProgram */
+/** @typedef {import('./run.js').Program} Program */
+/**
+ * @typedef {object} View
+ * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
+ * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
+ */
+/**
+ * @typedef {object} ProgramPage
+ * @property {string} name @property {OwnProgram | null} own @property {View} view @property {Keyboard} keyboard
+ * @property {{ field: HTMLInputElement, reset: () => void } | null} touch the page's own field, on phones and tablets
+ * @property {(terminal: XTerminal) => void} showBeside
+ */
+
+const isTouch = () => navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+
+/**
+ * The page of the program `name` on `page`.
+ * @param {HTMLElement} page
+ * @param {string} name
+ * @param {OwnProgram | null} [own]
+ */
+export function showProgram(page, name, own = null) {
+  // The files are asked for before anything else: the program's first (it is
+  // the smaller one, and its instance is made while the terminal still
+  // loads), then the terminal's.
+  const script = load('script', { src: name + '.js' });
+  const terminalFiles = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })]);
+  document.title = own ? own.title : name + ' – pcdialoge';
+  const keyboard = new Keyboard();
+  const send = (/** @type {string} */ text) => keyboard.send(text);
+  const touch = isTouch() ? touchField(send) : null;
+  const view = programView(page, name, own, touch ? keyBar(send) : null);
+  /** @type {ProgramPage} */
+  const shown = { name, own, view, keyboard, touch, showBeside: besideOnce(page, name, own, view.about) };
+  whenLoaded(shown, script, terminalFiles);
+}
+
+/**
+ * The program's elements on `page`: its name, the way back to the list,
+ * the word that it loads, the terminal's frame, the key bar (on phones and
+ * tablets), the controls and the word on its end.
+ * @param {HTMLElement} page
+ * @param {string} name
+ * @param {OwnProgram | null} own
+ * @param {HTMLElement | null} bar
+ * @returns {View}
+ */
+function programView(page, name, own, bar) {
+  const view = {
+    status: element('span', { id: 'status' }),
+    ended: element('p', { id: 'ended', role: 'status' }),
+    again: element('button', { type: 'button', id: 'again', disabled: true }, 'Neu starten'),
+    screen: element('div', { id: 'terminal' }),
+    loading: element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …'),
+    about: element('div', { id: 'about', lang: 'en' }),
+  };
+  page.append(element('h1', {}, own ? own.title : name),
+              own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
+              view.loading, view.screen);
+  if (bar)
+    page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
+                bar);
+  page.append(element('div', { className: 'controls' }, view.again, element('span', {}, 'Status: ', view.status)),
+              view.ended);
+  return view;
+}
+
+/**
+ * What the page shows beside the program, once the program has begun: the
+ * help and the program's description. They come after the frame that draws
+ * the first prompt, so that laying out the longer page and loading the
+ * description do not hold that frame back: the terminal takes in what it
+ * was given in a task of its own, and only then asks for the frame that
+ * draws it.
+ * @param {HTMLElement} page
+ * @param {string} name
+ * @param {OwnProgram | null} own
+ * @param {HTMLElement} about
+ * @returns {(terminal: XTerminal) => void} shows it, the first time only
+ */
+function besideOnce(page, name, own, about) {
+  let shown = false;
+  return terminal => {
+    if (shown)
+      return;
+    shown = true;
+    terminal.write('', () => requestAnimationFrame(() => setTimeout(() => {
+      page.append(help(name, about, own));
+      if (own)
+        return;
+      window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));
+      load('script', { src: 'manual/' + name + '.about.js' }).catch(() => {});
+    })));
+  };
+}
+
+/**
+ * The program run once its script and the terminal's files are there. A
+ * program whose script is there (its instance made, or moments from it)
+ * writes its first output before the terminal is opened (see running), so
+ * that the frame that first draws the terminal draws the prompt too;
+ * without the script the empty terminal is shown at once.
+ * @param {ProgramPage} shown
+ * @param {Promise<unknown>} script
+ * @param {Promise<unknown>} terminalFiles
+ */
+function whenLoaded(shown, script, terminalFiles) {
+  // The first run's instance is made as soon as its script is there.
+  const first = script.then(() => instance());
+  first.catch(() => {}); // a script that failed to load is told below
+  let scriptLoaded = false;
+  script.then(() => { scriptLoaded = true; }, () => {});
+  const loaded = terminalFiles.then(() => {
+    const terminal = makeTerminal(shown.view.screen, shown.keyboard);
+    if (!scriptLoaded)
+      opened(shown, terminal);
+    return terminal;
+  });
+  Promise.all([loaded, script]).then(([terminal]) => running(shown, terminal, first),
+                                     failed => loadFailed(shown, failed));
+}
+
+/**
+ * The terminal opened in its frame (once).
+ * @param {ProgramPage} shown
+ * @param {XTerminal} terminal
+ */
+function opened(shown, terminal) {
+  openTerminal(terminal, shown.view.screen, shown.name, shown.touch?.field ?? null, shown.keyboard);
+}
+
+/**
+ * Where the terminal would be, the file that failed to load.
+ * @param {ProgramPage} shown
+ * @param {Error} failed
+ */
+function loadFailed({ name, own, view }, failed) {
+  view.loading.remove();
+  view.screen.replaceChildren(element('p', { className: 'error', role: 'alert' },
+    'Das Programm „' + name + '“ konnte nicht geladen werden (' + failed.message + ' fehlt oder ist beschädigt). ',
+    own ? 'Laden Sie die Seite neu.' : 'Laden Sie die Seite neu, oder wählen Sie unter „Alle Programme“ ein anderes.'));
+}
+
+/**
+ * The program's runs at `terminal`, the first in the instance `first`, and
+ * the page's keys and ways out around them.
+ * @param {ProgramPage} shown
+ * @param {XTerminal} terminal
+ * @param {Promise<Program>} first
+ */
+function running(shown, terminal, first) {
+  const { view, touch } = shown;
+  const focus = () => (touch ? touch.field.focus() : terminal.focus());
+  const runs = new Runs(terminal, shown.keyboard, view, () => shown.showBeside(terminal), beginOnce(shown, terminal));
+  const alive = () => runs.alive;
+  const leaveTerminal = () => leave(view.screen, view.again);
+  keepPageKeys(terminal, alive, leaveTerminal);
+  touch?.field.addEventListener('keydown', event => {
+    if (event.key === LEAVE_KEY) {
+      event.preventDefault();
+      leaveTerminal();
+    }
+  });
+  middleClickPastes(view.screen, terminal, focus);
+  watchLeaving(alive, focus, view.again);
+  first.catch(runs.begin); // an instance that could not be made runs nothing
+  view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
+  runs.start(first);
+}
+
+/**
+ * The terminal shown and the program begun, once: when the terminal has
+ * taken in the first output of the first run, in the task that does so,
+ * and before the frame that draws it; the page changes nothing before
+ * then, since a change would have that frame drawn first.
+ * @param {ProgramPage} shown
+ * @param {XTerminal} terminal
+ * @returns {() => void}
+ */
+function beginOnce(shown, terminal) {
+  let begun = false;
+  return () => {
+    if (begun)
+      return;
+    begun = true;
+    opened(shown, terminal);
+    shown.view.loading.remove();
+    shown.view.again.disabled = false;
+  };
+}

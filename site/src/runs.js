@@ -1,0 +1,86 @@
+// @ts-check
+// The runs of a program at its terminal: the first as soon as the program
+// and the terminal are there, then one for each new start. Each run is an
+// instance of its own; one left behind by a new start waits for a key that
+// never comes, and is dropped with all it holds.
+import { OutputSink } from './output_sink.js';
+import { instance, startRun } from './run.js';
+import { runCalls } from './run_calls.js';
+import { endedText, statusText } from './status_text.js';
+
+/** @typedef {import('@xterm/xterm').Terminal} XTerminal */
+/** @typedef {import('./byte_source.js').Keyboard} Keyboard */
+/** @typedef {import('./run.js').Program} Program */
+/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement }} Controls */
+
+export class Runs {
+  /**
+   * @param {XTerminal} terminal
+   * @param {Keyboard} keyboard
+   * @param {Controls} controls where the end is told, and the new start
+   * @param {() => void} waiting told whenever a run waits for a byte, and at its end
+   * @param {() => void} begin told once the terminal has taken in what a run wrote before it first gave way
+   */
+  constructor(terminal, keyboard, controls, waiting, begin) {
+    this.terminal = terminal;
+    this.keyboard = keyboard;
+    this.controls = controls;
+    this.waiting = waiting;
+    this.begin = begin;
+    this.sink = new OutputSink(terminal);
+    this.number = 0;
+    this.alive = false;
+  }
+
+  /**
+   * A new run, in the instance `made` (a new one unless given).
+   * @param {Promise<Program>} [made]
+   */
+  start(made = instance()) {
+    const mine = ++this.number;
+    const current = () => mine === this.number;
+    this.alive = true;
+    this.controls.status.textContent = '';
+    this.controls.ended.textContent = '';
+    this.terminal.options.disableStdin = false;
+    const calls = runCalls({ source: this.keyboard.source, sink: this.sink, current, waiting: this.waiting });
+    startRun(made, calls, code => this.finish(code, current), () => this.terminal.write('', this.begin));
+  }
+
+  /**
+   * Once the terminal shows all that the program wrote: the cursor off, no
+   * more input, the status in words, and the focus on a new start.
+   * @param {number} code
+   * @param {() => boolean} current whether the run that ended is still the page's
+   */
+  finish(code, current) {
+    if (!current())
+      return;
+    this.alive = false;
+    this.waiting();
+    this.sink.flush();
+    this.terminal.options.disableStdin = true;
+    this.terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
+      if (!current())
+        return;
+      this.controls.status.textContent = statusText(code);
+      this.controls.ended.textContent = endedText(code);
+      this.controls.again.focus();
+    }));
+  }
+
+  /**
+   * A new start: nothing kept of the run before (typed, held or shown),
+   * the page's own field emptied, the focus on the terminal.
+   * @param {() => void} resetField
+   * @param {() => void} focus
+   */
+  restart(resetField, focus) {
+    this.keyboard.renew();
+    this.sink.drop();
+    this.terminal.reset();
+    resetField();
+    focus();
+    this.start();
+  }
+}

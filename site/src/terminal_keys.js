@@ -1,0 +1,84 @@
+// @ts-check
+// The keys pressed at the terminal that the page keeps from the program:
+// the leave key, copying a selection, and the browser's own keys.
+import { LEAVE_KEY } from './key_bytes.js';
+
+/** @typedef {{ key: string, ctrlKey: boolean, metaKey: boolean, altKey: boolean, shiftKey: boolean }} PressedKey */
+/** @typedef {'leave' | 'copy' | 'browser' | 'program'} KeyAction */
+
+/** The keys that paste (the paste event reaches the terminal), reload, and go to the address bar, with Ctrl or Cmd. */
+const BROWSER_LETTERS = ['v', 'r', 'l'];
+
+/**
+ * Who a key pressed at the terminal is for: the page ('leave' out of the
+ * terminal, 'copy' the selection), the 'browser', or the 'program'. Once the
+ * program has ended (`alive` false), Tab leaves as on any page.
+ * @param {PressedKey} event
+ * @param {boolean} alive
+ * @param {() => boolean} hasSelection
+ * @returns {KeyAction}
+ */
+export function terminalKeyAction(event, alive, hasSelection) {
+  const command = event.ctrlKey || event.metaKey;
+  if (event.key === LEAVE_KEY && !command && !event.altKey)
+    return 'leave';
+  if (command && !event.altKey && event.key === 'c' && hasSelection())
+    return 'copy';
+  if ((command && !event.altKey && !event.shiftKey && BROWSER_LETTERS.includes(event.key)) ||
+      event.key === 'F5' || (event.altKey && !command && event.key === 'ArrowLeft'))
+    return 'browser';
+  if (!alive && event.key === 'Tab')
+    return 'browser';
+  return 'program';
+}
+
+/**
+ * The terminal keeps from the program what is not for it: the leave key
+ * calls `leave`, a copy copies.
+ * @param {import('@xterm/xterm').Terminal} terminal
+ * @param {() => boolean} alive
+ * @param {() => void} leave
+ */
+export function keepPageKeys(terminal, alive, leave) {
+  terminal.attachCustomKeyEventHandler(event => {
+    const action = terminalKeyAction(event, alive(), () => terminal.hasSelection());
+    if (event.type === 'keydown' && action === 'leave') {
+      event.preventDefault();
+      leave();
+    }
+    if (event.type === 'keydown' && action === 'copy')
+      copy(event, terminal);
+    return action === 'program';
+  });
+}
+
+/**
+ * The terminal's selection copied to the clipboard.
+ * @param {KeyboardEvent} event
+ * @param {import('@xterm/xterm').Terminal} terminal
+ */
+function copy(event, terminal) {
+  event.preventDefault();
+  const text = terminal.getSelection();
+  navigator.clipboard?.writeText(text).catch(() => document.execCommand('copy'));
+}
+
+/**
+ * A middle click on `screen` pastes too, where the system does not do it itself.
+ * @param {HTMLElement} screen
+ * @param {import('@xterm/xterm').Terminal} terminal
+ * @param {() => void} focus
+ */
+export function middleClickPastes(screen, terminal, focus) {
+  screen.addEventListener('mousedown', event => {
+    if (event.button === 1)
+      event.preventDefault();
+  });
+  screen.addEventListener('auxclick', event => {
+    if (event.button !== 1 || !navigator.clipboard?.readText)
+      return;
+    event.preventDefault();
+    focus();
+    navigator.clipboard.readText().then(text => terminal.paste(text), () => {});
+  });
+}

@@ -1,0 +1,111 @@
+// @ts-check
+// A text field of the page's own for the soft keyboards of phones and
+// tablets: what their input events change in it is sent, each character
+// once and in order, whatever composing the keyboard does on the way.
+import { element } from './dom.js';
+import { fieldKeyBytes } from './key_bytes.js';
+
+/** Stands before the caret, so that Backspace always has something to take. */
+export const KEEP = ' ';
+
+/**
+ * What a change of the field's text from `held` to `now` types: a Backspace
+ * for each character taken back, then the text put in (a line break as Enter).
+ * @param {string} held
+ * @param {string} now
+ * @returns {string}
+ */
+export function typedByChange(held, now) {
+  let same = 0;
+  while (same < held.length && same < now.length && held[same] === now[same])
+    ++same;
+  const erased = [...held.slice(same)].length;
+  return '\x7f'.repeat(erased) + now.slice(same).replace(/\n/g, '\r');
+}
+
+// The field's text as the page last saw it, and whether a composition is under way.
+export class FieldText {
+  constructor() {
+    this.held = KEEP;
+    this.composing = false;
+  }
+
+  /**
+   * What the field's new text `now` types; it is the text seen from then on.
+   * @param {string} now
+   * @returns {string}
+   */
+  changed(now) {
+    const typed = typedByChange(this.held, now);
+    this.held = now;
+    return typed;
+  }
+
+  /** The field emptied: only what stands before the caret. */
+  reset() {
+    this.held = KEEP;
+  }
+}
+
+/**
+ * Types the bytes of a key pressed in the field that has any, in place of
+ * what the field would do with it (move its caret, say).
+ * @param {KeyboardEvent} event
+ * @param {(text: string) => void} send
+ */
+export function fieldKey(event, send) {
+  const bytes = fieldKeyBytes(event);
+  if (bytes === null)
+    return;
+  event.preventDefault();
+  send(bytes);
+}
+
+/** @returns {HTMLInputElement} */
+function makeField() {
+  const field = element('input', {
+    type: 'text', id: 'touch-input', value: KEEP, autocomplete: 'off', spellcheck: false,
+    ariaLabel: 'Eingabe für das Programm',
+  });
+  field.setAttribute('autocorrect', 'off');
+  field.setAttribute('autocapitalize', 'off');
+  field.setAttribute('enterkeyhint', 'enter');
+  return field;
+}
+
+/**
+ * The page's own field, which sends what is typed into it; `reset` empties it.
+ * @param {(text: string) => void} send
+ * @returns {{ field: HTMLInputElement, reset: () => void }}
+ */
+export function touchField(send) {
+  const field = makeField();
+  const text = new FieldText();
+  const reset = () => {
+    text.reset();
+    field.value = KEEP;
+    field.setSelectionRange(KEEP.length, KEEP.length);
+  };
+  // Emptied once the keyboard is done with what it changed: an input event
+  // that comes with the end of a composition still finds the text it knows.
+  /** @type {ReturnType<typeof setTimeout> | undefined} */
+  let emptying;
+  const changed = () => {
+    send(text.changed(field.value));
+    if (text.composing)
+      return;
+    clearTimeout(emptying);
+    emptying = setTimeout(() => {
+      if (!text.composing)
+        reset();
+    });
+  };
+  field.addEventListener('compositionstart', () => { text.composing = true; });
+  field.addEventListener('compositionend', () => {
+    text.composing = false;
+    changed();
+  });
+  field.addEventListener('input', changed);
+  field.addEventListener('keydown', event => fieldKey(event, send));
+  return { field, reset };
+}

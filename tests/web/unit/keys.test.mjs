@@ -1,0 +1,60 @@
+// The bytes of the keys that do not come through the terminal: the key
+// bar's, with its second row behind a toggle, and those of a tablet's
+// keyboard in the page's own field. Each is the sequence xterm.js sends
+// for the same key.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { toggleRow } from '../../../site/src/key_bar.js';
+import { BAR_KEYS, MORE_KEYS, fieldKeyBytes } from '../../../site/src/key_bytes.js';
+import { fieldKey } from '../../../site/src/touch_field.js';
+
+const XTERM = {
+  Enter: '\r', Esc: '\x1b', '⌫': '\x7f', '←': '\x1b[D', '↑': '\x1b[A', '↓': '\x1b[B', '→': '\x1b[C', n: 'n', s: 's', o: 'o',
+  w: 'w', F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~', F7: '\x1b[18~',
+  F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', 'Strg-C': '\x03', 'Strg-D': '\x04',
+};
+
+test('the key bar: its keys in order, each with xterm.js\' bytes, the signs named for screen readers', () => {
+  assert.deepEqual(BAR_KEYS.map(([label]) => label), ['Enter', 'Esc', '⌫', '←', '↑', '↓', '→', 'n', 's', 'o', 'w']);
+  assert.deepEqual(MORE_KEYS.map(([label]) => label),
+                   ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Strg-C', 'Strg-D']);
+  for (const [label, bytes] of [...BAR_KEYS, ...MORE_KEYS])
+    assert.equal(bytes, XTERM[label], label);
+  const named = BAR_KEYS.filter(([, , name]) => name).map(([label, , name]) => label + ' ' + name);
+  assert.deepEqual(named, ['⌫ Rücktaste', '← Pfeil links', '↑ Pfeil hoch', '↓ Pfeil runter', '→ Pfeil rechts']);
+});
+
+test('the toggle opens the second row, says so, and closes it again', () => {
+  const row = { hidden: true };
+  const toggle = { ariaExpanded: 'false' };
+  toggleRow(row, toggle);
+  assert.deepEqual([row.hidden, toggle.ariaExpanded], [false, 'true']);
+  toggleRow(row, toggle);
+  assert.deepEqual([row.hidden, toggle.ariaExpanded], [true, 'false']);
+});
+
+describe('a tablet\'s keyboard in the page\'s own field', () => {
+  const key = (name, more = {}) => ({ key: name, keyCode: 0, isComposing: false, ctrlKey: false, ...more });
+  const cases = [
+    // the key, its bytes (null: the field leaves it alone)
+    [key('Enter'), '\r'], [key('Escape'), '\x1b'], [key('Tab'), '\t'], [key('ArrowUp'), '\x1b[A'],
+    [key('ArrowDown'), '\x1b[B'], [key('ArrowRight'), '\x1b[C'], [key('ArrowLeft'), '\x1b[D'], [key('Home'), '\x1b[H'],
+    [key('End'), '\x1b[F'], [key('Insert'), '\x1b[2~'], [key('Delete'), '\x1b[3~'], [key('PageUp'), '\x1b[5~'],
+    [key('PageDown'), '\x1b[6~'], [key('F1'), '\x1bOP'], [key('F5'), '\x1b[15~'], [key('F9'), '\x1b[20~'],
+    [key('F10'), '\x1b[21~'],
+    [key('a', { ctrlKey: true }), '\x01'], [key('C', { ctrlKey: true }), '\x03'], [key('z', { ctrlKey: true }), '\x1a'],
+    [key('F6'), null], [key('n'), null], [key('Backspace'), null], [key('1', { ctrlKey: true }), null],
+    [key('Unidentified', { keyCode: 229 }), null], [key('Enter', { keyCode: 229 }), null],
+    [key('ArrowLeft', { isComposing: true }), null], [key('constructor'), null], [key('F11'), null],
+  ];
+  for (const [pressed, bytes] of cases) {
+    test(JSON.stringify(pressed) + ': ' + JSON.stringify(bytes), () => {
+      assert.equal(fieldKeyBytes(pressed), bytes);
+      const sent = [];
+      const event = { ...pressed, prevented: false, preventDefault() { this.prevented = true; } };
+      fieldKey(event, text => sent.push(text));
+      // A key with bytes is the program's alone: the field does not move its caret or leave.
+      assert.deepEqual([sent, event.prevented], bytes === null ? [[], false] : [[bytes], true]);
+    });
+  }
+});

@@ -1,0 +1,108 @@
+// The page's small rules: the bell's limit, the status in words, the font
+// fitted to the window, the list page's entries, who a key at the
+// terminal is for, and the question before the page is left.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { BellLimit } from '../../../site/src/bell.js';
+import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
+import { askBeforeLeaving } from '../../../site/src/leaving.js';
+import { listEntries } from '../../../site/src/list_page.js';
+import { endedText, statusText } from '../../../site/src/status_text.js';
+import { terminalKeyAction } from '../../../site/src/terminal_keys.js';
+
+describe('the bell\'s limit', () => {
+  test('three rings within a second, then none until the first is a second old', () => {
+    const limit = new BellLimit();
+    const rang = [0, 100, 200, 300, 999, 1000, 1001, 1002, 1150, 1201, 1300].map(now => limit.allows(now));
+    assert.deepEqual(rang, [true, true, true, false, false, false, true, false, true, true, false]);
+  });
+
+  test('rings again at once after a pause, never falling silent for longer', () => {
+    const limit = new BellLimit();
+    for (const now of [0, 1, 2, 3, 4])
+      limit.allows(now);
+    assert.equal(limit.allows(1500), true);
+    assert.equal(limit.allows(1501), true);
+    assert.equal(limit.allows(10000), true);
+  });
+});
+
+describe('the status', () => {
+  for (const code of [0, 1, 130])
+    test('status ' + code, () => {
+      assert.equal(statusText(code), String(code));
+      assert.equal(endedText(code), 'Programm beendet, Status ' + code + '.');
+    });
+});
+
+describe('the font fit', () => {
+  test('half points, and half a point less from the fourth try on, never below 4', () => {
+    const cases = [[15, 0.5, 0, 7.5], [15, 0.99, 0, 14.5], [13.5, 0.99, 3, 12.5], [10, 0.9, 5, 8.5], [15, 0.1, 0, 4],
+                   [4, 0.5, 4, 4]];
+    for (const [size, scale, tries, next] of cases)
+      assert.equal(smallerFont(size, scale, tries), next, JSON.stringify([size, scale, tries]));
+  });
+
+  const cases = [
+    // what, the terminal's size at a font size, the room, the sizes tried
+    ['a desktop window: 15, at once', size => [48 * size, 26 * size], [900, 700], [15]],
+    ['a phone: down in one step', size => [48 * size, 26 * size], [360, 740], [15, 7.5]],
+    ['a terminal that shrinks less than its font: six tries at most', () => [1000, 100], [990, 700],
+     [15, 14.5, 14, 13.5, 12.5, 11.5]],
+    ['too small a room: 4 is the least', () => [1000, 100], [100, 700], [15, 4, 4, 4, 4, 4]],
+    ['the height decides where it is the narrower', size => [10 * size, 40 * size], [1000, 300], [15, 7.5]],
+  ];
+  for (const [what, measure, [wide, high], tried] of cases) {
+    test(what, () => {
+      const sizes = [];
+      fitFont(size => {
+        sizes.push(size);
+        const [width, height] = measure(size);
+        return { width, height };
+      }, wide, high);
+      assert.deepEqual(sizes, tried);
+    });
+  }
+});
+
+test('the list page shows each program\'s description under its name, linked to its page', () => {
+  const entries = listEntries([['compass', 'Eine Position steuern.'], ['limit', 'Liest eine Zahl.']]);
+  assert.deepEqual(entries, [
+    { name: 'compass', href: 'index.html?program=compass', picture: 'screens/compass.png', description: 'Eine Position steuern.' },
+    { name: 'limit', href: 'index.html?program=limit', picture: 'screens/limit.png', description: 'Liest eine Zahl.' },
+  ]);
+});
+
+describe('a key at the terminal', () => {
+  const key = (name, modifiers = '') => ({ key: name, ctrlKey: modifiers.includes('C'), metaKey: modifiers.includes('M'),
+                                          altKey: modifiers.includes('A'), shiftKey: modifiers.includes('S') });
+  const cases = [
+    // key, the program alive, a selection, who it is for
+    [key('F6'), true, false, 'leave'], [key('F6', 'C'), true, false, 'program'], [key('F6', 'A'), true, false, 'program'],
+    [key('c', 'C'), true, true, 'copy'], [key('c', 'M'), true, true, 'copy'], [key('c', 'C'), true, false, 'program'],
+    [key('c', 'CA'), true, true, 'program'],
+    [key('v', 'C'), true, false, 'browser'], [key('v', 'M'), true, false, 'browser'], [key('v', 'CS'), true, false, 'program'],
+    [key('r', 'C'), true, false, 'browser'], [key('l', 'C'), true, false, 'browser'], [key('F5'), true, false, 'browser'],
+    [key('ArrowLeft', 'A'), true, false, 'browser'], [key('ArrowLeft', 'CA'), true, false, 'program'],
+    [key('ArrowLeft'), true, false, 'program'], [key('Tab'), true, false, 'program'], [key('Tab'), false, false, 'browser'],
+    [key('n'), true, false, 'program'], [key('F1'), true, false, 'program'], [key('r'), true, false, 'program'],
+  ];
+  for (const [pressed, alive, selected, action] of cases) {
+    test(JSON.stringify(pressed) + (alive ? '' : ' after the end') + (selected ? ' with a selection' : '') + ': ' + action,
+         () => assert.equal(terminalKeyAction(pressed, alive, () => selected), action));
+  }
+});
+
+describe('leaving the page', () => {
+  const leaving = () => ({ prevented: false, returnValue: undefined, preventDefault() { this.prevented = true; } });
+  test('while the program runs, the browser is asked to ask, both ways it knows', () => {
+    const event = leaving();
+    askBeforeLeaving(event, true);
+    assert.deepEqual([event.prevented, event.returnValue], [true, '']);
+  });
+  test('after its end, not', () => {
+    const event = leaving();
+    askBeforeLeaving(event, false);
+    assert.deepEqual([event.prevented, event.returnValue], [false, undefined]);
+  });
+});
