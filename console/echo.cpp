@@ -1,23 +1,24 @@
 #include "console/echo.h"
 
 #include "console/codepage.h"
+#include "console/control_codes.h"
 
 namespace pcdialoge {
 
 Echo echo_of(unsigned char code, unsigned column, bool terminal)
 {
     switch (code) {
-    case 13:
+    case control::enter:
         return {{'\r'}, 1, 0};
-    case 7:
+    case control::bell:
         return {{'\a'}, 1, column};
-    case 8:
+    case control::backspace:
         if (column == 0)
             return {{}, 0, 0};
         return {{'\b'}, 1, column - 1};
-    case 10:
+    case control::line_feed:
         if (terminal)
-            return {{'\x1b', 'D'}, 2, column};
+            return {{control::escape, 'D'}, 2, column};
         return {{'\n'}, 1, column};
     default:
         Echo shown = {{}, 0, column + 1};

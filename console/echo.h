@@ -1,6 +1,6 @@
 // How a key's code is echoed as bytes: as the old console showed it, with
-// 13, 7, 8 and 10 acting on the cursor and every other code its code page
-// 437 glyph, in UTF-8.
+// Enter (13), the bell (7), Backspace (8) and the line feed (10) acting on the
+// cursor, and every other code its code page 437 glyph, in UTF-8.
 #pragma once
 
 #include <cstddef>

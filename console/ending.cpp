@@ -1,3 +1,6 @@
+// The layer's ends: the one that return from main and exit both reach, what
+// an end the program cannot finish owes, and what cout holds, which each of
+// them writes out.
 #include "console/ending.h"
 
 #include "console/input_stream.h"
@@ -5,19 +8,12 @@
 #include "console/output_stream.h"
 #include "console/terminal.h"
 
-#include <cstdlib>
-
 namespace pcdialoge {
 
 // What cout holds lives here, with the end that writes it out: a program that
 // only writes, through the inline insertions alone, links the end with it.
 static char cout_bytes[OutputBuffer::capacity];
 OutputBuffer output_buffer{cout_bytes, 0, 0};
-
-void end_for_want_of_input()
-{
-    std::exit(1);
-}
 
 void settle_abrupt_end()
 {

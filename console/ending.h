@@ -1,13 +1,11 @@
-// The ends of the program: the one the layer itself makes, and what every
-// end owes the terminal.
+// The ends the program cannot finish itself: what a signal handler, a crash
+// or a console event owes before the process goes, and what a handler that
+// returns takes back. Return from main and exit reach the layer's one end in
+// ending.cpp on their own, and a read that finds nothing ends through
+// want_of_input.h.
 #pragma once
 
 namespace pcdialoge {
-
-// Ends the program because a read found nothing it could use (no number
-// where one is expected, or the end of the input): what cout holds is
-// written out, the terminal gets its settings back, and the status is 1.
-[[noreturn]] void end_for_want_of_input();
 
 // What an end the program cannot finish owes, in a signal handler (a fatal
 // signal, or before a handler of the program's own) or as the process dies

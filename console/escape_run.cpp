@@ -1,5 +1,7 @@
 #include "console/escape_run.h"
 
+#include "console/control_codes.h"
+
 #include <cstring>
 
 namespace pcdialoge {
@@ -29,7 +31,7 @@ EscapeRun::End EscapeRun::end(End how)
 // Whether the decoder's key is the byte alone, as the byte's own key.
 static bool is_key_of(const pc_keys::Key& key, unsigned char byte, int erase)
 {
-    return key.count == 1 && (key.codes[0] == byte || (key.codes[0] == 8 && byte == erase));
+    return key.count == 1 && (key.codes[0] == byte || (key.codes[0] == control::backspace && byte == erase));
 }
 
 EscapeRun::End EscapeRun::take(unsigned char byte, bool& belongs)
@@ -76,7 +78,7 @@ std::size_t drop_reports(char* line, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char byte = static_cast<unsigned char>(line[i]);
         if (!run.begun()) {
-            if (byte == 0x1b) {
+            if (byte == control::escape) {
                 run.begin(byte, -1);
                 start = i;
             } else {

@@ -2,12 +2,12 @@
 #include "console/console.h"
 
 #include "console/echo.h"
-#include "console/ending.h"
+#include "console/input_stream.h"
 #include "console/keyboard.h"
 #include "console/layer_state.h"
-#include "console/input_stream.h"
 #include "console/output_stream.h"
 #include "console/threads.h"
+#include "console/want_of_input.h"
 
 namespace pcdialoge {
 

@@ -1,6 +1,6 @@
 #include "console/key_loop.h"
 
-#include "console/ending.h"
+#include "console/want_of_input.h"
 
 namespace pcdialoge {
 

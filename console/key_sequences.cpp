@@ -1,6 +1,9 @@
 #include "console/key_sequences.h"
 
+#include "console/control_codes.h"
 #include "console/protocol_keys.h"
+
+#include <optional>
 
 namespace pcdialoge {
 
@@ -14,37 +17,37 @@ using pc_keys::unlisted;
 // ---- what a sequence names ----------------------------------------------------
 
 // The key of a final letter in ESC [ or ESC O: cursor keys and F1-F4.
-static int named_of_letter(unsigned char final_byte)
+static std::optional<Named> named_of_letter(unsigned char final_byte)
 {
     switch (final_byte) {
-    case 'A': return static_cast<int>(Named::up);
-    case 'B': return static_cast<int>(Named::down);
-    case 'C': return static_cast<int>(Named::right);
-    case 'D': return static_cast<int>(Named::left);
-    case 'H': return static_cast<int>(Named::home);
-    case 'F': return static_cast<int>(Named::end);
-    case 'P': return static_cast<int>(Named::f1);
-    case 'Q': return static_cast<int>(Named::f2);
-    case 'R': return static_cast<int>(Named::f3);
-    case 'S': return static_cast<int>(Named::f4);
-    default: return -1;
+    case 'A': return Named::up;
+    case 'B': return Named::down;
+    case 'C': return Named::right;
+    case 'D': return Named::left;
+    case 'H': return Named::home;
+    case 'F': return Named::end;
+    case 'P': return Named::f1;
+    case 'Q': return Named::f2;
+    case 'R': return Named::f3;
+    case 'S': return Named::f4;
+    default: return std::nullopt;
     }
 }
 
 // The key of ESC [ number ~, in the VT220, xterm, rxvt and Linux console forms.
-static int named_of_number(unsigned number)
+static std::optional<Named> named_of_number(unsigned number)
 {
     switch (number) {
-    case 1: case 7: return static_cast<int>(Named::home);
-    case 2: return static_cast<int>(Named::insert);
-    case 3: return static_cast<int>(Named::del);
-    case 4: case 8: return static_cast<int>(Named::end);
-    case 5: return static_cast<int>(Named::page_up);
-    case 6: return static_cast<int>(Named::page_down);
-    case 11: case 12: case 13: case 14: case 15: return static_cast<int>(pc_keys::function_key(number - 11));
-    case 17: case 18: case 19: case 20: case 21: return static_cast<int>(pc_keys::function_key(number - 12));
-    case 23: case 24: return static_cast<int>(pc_keys::function_key(number - 13));
-    default: return -1;
+    case 1: case 7: return Named::home;
+    case 2: return Named::insert;
+    case 3: return Named::del;
+    case 4: case 8: return Named::end;
+    case 5: return Named::page_up;
+    case 6: return Named::page_down;
+    case 11: case 12: case 13: case 14: case 15: return pc_keys::function_key(number - 11);
+    case 17: case 18: case 19: case 20: case 21: return pc_keys::function_key(number - 12);
+    case 23: case 24: return pc_keys::function_key(number - 13);
+    default: return std::nullopt;
     }
 }
 
@@ -113,8 +116,8 @@ bool KeySequences::step(unsigned char byte)
 bool KeySequences::step_idle(unsigned char byte)
 {
     if (is_erase(byte))
-        return finish(single(8));
-    if (byte == 0x1b) {
+        return finish(single(control::backspace));
+    if (byte == control::escape) {
         state_ = State::escape;
         return true;
     }
@@ -180,14 +183,14 @@ bool KeySequences::step_escape(unsigned char byte)
     // A terminal that sends Alt as Escape: Alt with Backspace, Enter or Tab.
     if (is_erase(byte))
         return finish(extended(pc_keys::alt_backspace));
-    if (byte == '\r')
+    if (byte == control::enter)
         return finish(extended(pc_keys::alt_enter));
-    if (byte == '\t')
+    if (byte == control::tab)
         return finish(extended(pc_keys::alt_tab));
     // Before any other control byte (a second Escape too) Escape stands
     // alone, and the byte is the next key.
-    if (byte < 0x20 || byte == 0x7f) {
-        finish(single(27));
+    if (control::is_control_code(byte)) {
+        finish(single(control::escape));
         return false;
     }
     if (const unsigned char scan = pc_keys::alt_scan(byte))
@@ -264,7 +267,7 @@ static bool begins_answer(unsigned char introducer, unsigned char byte)
 // the introducer typed, and the byte is the next key.
 bool KeySequences::step_string_start(unsigned char byte)
 {
-    if (byte == 0x07)
+    if (byte == control::bell)
         return finish_report(); // an empty string
     if (begins_answer(introducer_, byte)) {
         state_ = State::string;
@@ -278,13 +281,13 @@ bool KeySequences::step_string_start(unsigned char byte)
 // belong to it: the string was none, and the byte is the next key.
 bool KeySequences::step_string(unsigned char byte)
 {
-    if (byte == 0x07)
+    if (byte == control::bell)
         return finish_report();
-    if (byte == 0x1b) {
+    if (byte == control::escape) {
         state_ = State::string_escape;
         return true;
     }
-    if (byte < 0x20 || byte == 0x7f) {
+    if (control::is_control_code(byte)) {
         finish_report();
         return false;
     }
@@ -298,7 +301,7 @@ bool KeySequences::step_string_escape(unsigned char byte)
     if (byte == '\\')
         return finish_report();
     if (state_ == State::string_escape_late) {
-        finish(single(27));
+        finish(single(control::escape));
         return false;
     }
     state_ = State::escape;
@@ -421,7 +424,7 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
         return finish_report();
     }
     unsigned modifier = 1;
-    int named = -1;
+    std::optional<Named> named;
     if (state_ == State::csi) {
         if (param_count_ >= 2)
             modifier = params_[1];
@@ -439,9 +442,9 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
     // The protocol tells Caps Lock and Num Lock too, which change no key of these.
     if (protocol_ && modifier > 1)
         modifier = ((modifier - 1) & ~(64u | 128u)) + 1;
-    if (named < 0 || modifier < 1 || modifier > 16)
+    if (!named || modifier < 1 || modifier > 16)
         return finish(unlisted);
-    return finish(extended(pc_keys::scan_code(static_cast<Named>(named), modifier_of(modifier))));
+    return finish(extended(pc_keys::scan_code(*named, modifier_of(modifier))));
 }
 
 int KeySequences::patience_ms() const
@@ -469,7 +472,7 @@ void KeySequences::pause()
     case State::idle:
         return;
     case State::escape:
-        finish(single(27));
+        finish(single(control::escape));
         return;
     case State::ss3:
         // ESC O and nothing after it in time: Alt with O.

@@ -1,6 +1,7 @@
 #include "console/line_discipline.h"
 
 #include "console/codepage.h"
+#include "console/control_codes.h"
 
 namespace pcdialoge {
 
@@ -17,7 +18,7 @@ static unsigned continuation_of(unsigned char lead)
 // The C0 bytes and DEL; a tab is a character with columns of its own.
 static bool is_control(unsigned char byte)
 {
-    return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+    return control::is_control_code(byte) && byte != control::tab;
 }
 
 // Whether a character belongs to a word, as Linux's word erase tells it by
@@ -76,15 +77,15 @@ LineDiscipline::Outcome LineDiscipline::take_key(unsigned char byte)
         return signal_key(Signal::quit, byte);
     if (byte == keys.suspend)
         return signal_key(Signal::suspend, byte);
-    if (byte == '\r' || byte == '\n')
-        return end_line('\n');
+    if (byte == control::enter || byte == control::line_feed)
+        return end_line(control::line_feed);
     if (byte == keys.end_of_line || byte == keys.other_end_of_line)
         return end_line(byte);
     if (byte == keys.end)
         return size_ == 0 ? Outcome::end : Outcome::line;
     if (edit(byte))
         return Outcome::more;
-    if (byte == 0x1b)
+    if (byte == control::escape)
         begin_run(byte);
     else if (!is_control(byte) || keys.controls_are_text)
         take_text(byte);
@@ -113,7 +114,7 @@ bool LineDiscipline::edit(unsigned char byte)
 
 LineDiscipline::Outcome LineDiscipline::end_line(unsigned char last)
 {
-    if (last != '\n') {
+    if (last != control::line_feed) {
         take_text(last); // an end-of-line key stays in the line, as typed
         finish_character_begun();
         return Outcome::line;
@@ -291,7 +292,7 @@ unsigned LineDiscipline::columns_of_last(std::size_t& start) const
 // CSI n and its final byte: n > 0 and of at most three digits.
 void LineDiscipline::control_sequence(unsigned n, char final) const
 {
-    char bytes[6] = {'\x1b', '['};
+    char bytes[6] = {control::escape, '['};
     std::size_t at = 2;
     if (n >= 100)
         bytes[at++] = static_cast<char>('0' + n / 100 % 10);

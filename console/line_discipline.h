@@ -32,6 +32,7 @@
 // a row as well.
 #pragma once
 
+#include "console/control_codes.h"
 #include "console/escape_run.h"
 
 #include <cstddef>
@@ -71,7 +72,7 @@ public:
     static constexpr int none = no_editing_key;
     using Keys = EditingKeys;
     // A Linux terminal's own: DEL or ^H, Ctrl-U, Ctrl-D, Ctrl-C.
-    static constexpr Keys linux_keys = {0x7f, '\b', 0x15, 0x04, 0x03};
+    static constexpr Keys linux_keys = {control::del, control::backspace, 0x15, 0x04, 0x03};
 
     // Where the echo goes, on a screen `width` columns wide.
     using WriteEcho = void (*)(const char* bytes, std::size_t n);

@@ -1,5 +1,6 @@
 #include "console/output_stream.h"
 
+#include "console/control_codes.h"
 #include "console/sys.h"
 #include "console/terminal.h"
 
@@ -106,9 +107,9 @@ unsigned OutputStream::column() const
     unsigned column = from > counted_from_ ? 0 : column_;
     for (std::size_t i = from; i < held_.used; ++i) {
         const unsigned char c = static_cast<unsigned char>(held_.bytes[i]);
-        if (c == '\t')
+        if (c == control::tab)
             column = (column / 8 + 1) * 8;
-        else if (c >= 0x20 && c != 0x7f && (c < 0x80 || c >= 0xc0))
+        else if (!control::is_control_code(c) && (c < 0x80 || c >= 0xc0))
             ++column;
     }
     return column;

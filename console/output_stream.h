@@ -3,7 +3,7 @@
 // getche writes into it, and every read that would wait flushes it.
 #pragma once
 
-#include "console/console.h"
+#include "console/inline_streams.h"
 #include "console/threads.h"
 
 #include <csignal>
@@ -17,7 +17,7 @@ public:
     // The size of the buffer, which goes out whenever it is full.
     static constexpr std::size_t capacity = OutputBuffer::capacity;
 
-    // The buffer is console.h's, which cout's inline insertions fill; its
+    // The buffer is inline_streams.h's, which cout's insertions fill; its
     // bytes live outside it, in zero-initialised storage, so that the program
     // file carries no 64 KiB of zeros.
     constexpr OutputStream(int fd, OutputBuffer& held) : fd_(fd), held_(held) {}

@@ -1,6 +1,7 @@
 #include "console/protocol_keys.h"
 
 #include "console/codepage.h"
+#include "console/control_codes.h"
 
 namespace pcdialoge::protocol_keys {
 
@@ -12,9 +13,10 @@ using pc_keys::Pad;
 using pc_keys::single;
 using pc_keys::unlisted;
 
-// The protocol's numbers of the keys without a character.
+// The protocol's numbers of the keys without a character: Tab, Enter, Escape
+// and Backspace by the control codes they send.
 namespace code {
-constexpr unsigned tab = 9, enter = 13, escape = 27, backspace = 127;
+constexpr unsigned tab = control::tab, enter = control::enter, escape = control::escape, backspace = control::del;
 constexpr unsigned keypad_0 = 57399, keypad_enter = 57414, keypad_equal = 57415, keypad_separator = 57416,
                    keypad_left = 57417;
 constexpr unsigned caps_lock = 57358, menu = 57363, left_shift = 57441, iso_level5_shift = 57454;
@@ -32,7 +34,7 @@ static Key enter_key(Modifier modifier)
 {
     if (modifier == Modifier::alt)
         return extended(pc_keys::alt_enter);
-    return single(modifier == Modifier::ctrl ? 10 : 13);
+    return single(modifier == Modifier::ctrl ? control::line_feed : control::enter);
 }
 
 static Key control_key(unsigned key, Modifier modifier)
@@ -42,11 +44,11 @@ static Key control_key(unsigned key, Modifier modifier)
     case code::tab:
         if (alt || ctrl)
             return extended(alt ? pc_keys::alt_tab : pc_keys::ctrl_tab);
-        return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(9);
+        return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(control::tab);
     case code::backspace:
-        return alt ? extended(pc_keys::alt_backspace) : single(ctrl ? 127 : 8);
+        return alt ? extended(pc_keys::alt_backspace) : single(ctrl ? control::del : control::backspace);
     case code::escape:
-        return alt ? extended(pc_keys::alt_escape) : single(27);
+        return alt ? extended(pc_keys::alt_escape) : single(control::escape);
     default:
         return enter_key(modifier);
     }

@@ -6,7 +6,7 @@
 // its threads.cpp.
 #pragma once
 
-#include "console/console.h"
+#include "console/inline_streams.h"
 
 namespace pcdialoge {
 

@@ -3,9 +3,9 @@
 // line mode, or edited by the layer in key mode where keys typed ahead wait.
 #include "console/keyboard.h"
 
+#include "console/control_codes.h"
 #include "console/echo.h"
 #include "console/escape_run.h"
-#include "console/ending.h"
 #include "console/key_loop.h"
 #include "console/line_discipline.h"
 #include "console/posix/key_protocol.h"
@@ -136,7 +136,7 @@ void leave_key_mode()
 
 static bool ends_line(unsigned char byte)
 {
-    return byte == '\n' || byte == '\r';
+    return byte == control::line_feed || byte == control::enter;
 }
 
 // Enter typed in key mode is a carriage return, which the line mode hands
@@ -144,8 +144,8 @@ static bool ends_line(unsigned char byte)
 // would end it, with a line feed.
 static void end_as_enter(unsigned char& line_end)
 {
-    if (line_end == '\r')
-        line_end = '\n';
+    if (line_end == control::enter)
+        line_end = control::line_feed;
 }
 
 // The bytes up to the first line end, or all; the rest is kept for the key

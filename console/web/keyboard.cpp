@@ -4,6 +4,7 @@
 // go through the layer's own line discipline, since the page has none.
 #include "console/keyboard.h"
 
+#include "console/control_codes.h"
 #include "console/echo.h"
 #include "console/key_loop.h"
 #include "console/key_sequences.h"
@@ -26,7 +27,7 @@ bool enter_key_mode()
 // xterm.js sends DEL for the erase key.
 void set_up()
 {
-    state.keys = KeySequences(0x7f);
+    state.keys = KeySequences(control::del);
 }
 
 pc_keys::Key read_key()

@@ -18,6 +18,8 @@
 
 #include <emscripten.h>
 
+// The page's script, in its own language's style.
+// clang-format off
 EM_JS(void, page_take_the_call_of_main, (), {
     const call = Module.ccall;
     const run = Module.pcdialogeRun = { mainCalled: false, constructorsGoOn: null, written: [] };
@@ -63,6 +65,7 @@ EM_JS(int, page_has_called_main, (), { return Module.pcdialogeRun.mainCalled ? 1
 EM_ASYNC_JS(void, page_wait_for_main, (), {
     await new Promise(resolve => { Module.pcdialogeRun.constructorsGoOn = resolve; });
 });
+// clang-format on
 
 namespace pcdialoge::run {
 

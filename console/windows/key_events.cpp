@@ -1,6 +1,9 @@
 #include "console/windows/key_events.h"
 
 #include "console/codepage.h"
+#include "console/control_codes.h"
+
+#include <optional>
 
 namespace pcdialoge::windows {
 
@@ -30,24 +33,24 @@ static bool is_modifier_or_lock(std::uint16_t key)
            (key >= vk::left_shift && key <= vk::right_menu);
 }
 
-// The cursor, editing and function keys, by virtual key; -1 for any other.
-static int named_of(std::uint16_t key)
+// The cursor, editing and function keys, by virtual key; none for any other.
+static std::optional<Named> named_of(std::uint16_t key)
 {
     switch (key) {
-    case vk::home: return static_cast<int>(Named::home);
-    case vk::up: return static_cast<int>(Named::up);
-    case vk::prior: return static_cast<int>(Named::page_up);
-    case vk::left: return static_cast<int>(Named::left);
-    case vk::right: return static_cast<int>(Named::right);
-    case vk::end: return static_cast<int>(Named::end);
-    case vk::down: return static_cast<int>(Named::down);
-    case vk::next: return static_cast<int>(Named::page_down);
-    case vk::insert: return static_cast<int>(Named::insert);
-    case vk::del: return static_cast<int>(Named::del);
+    case vk::home: return Named::home;
+    case vk::up: return Named::up;
+    case vk::prior: return Named::page_up;
+    case vk::left: return Named::left;
+    case vk::right: return Named::right;
+    case vk::end: return Named::end;
+    case vk::down: return Named::down;
+    case vk::next: return Named::page_down;
+    case vk::insert: return Named::insert;
+    case vk::del: return Named::del;
     default:
         if (key >= vk::f1 && key <= vk::f12)
-            return static_cast<int>(pc_keys::function_key(key - vk::f1));
-        return -1;
+            return pc_keys::function_key(key - vk::f1);
+        return std::nullopt;
     }
 }
 
@@ -61,7 +64,7 @@ static Modifier modifier_of(std::uint32_t state)
 // other its code page 437 code, 63 where it has none.
 static Key key_of_character(char16_t character)
 {
-    if (character < 0x20 || character == 0x7f)
+    if (control::is_control_code(character))
         return single(static_cast<unsigned char>(character));
     return single(codepage::from_unicode(character));
 }
@@ -69,36 +72,38 @@ static Key key_of_character(char16_t character)
 static Key key_of_control_key(std::uint16_t key, Modifier modifier)
 {
     const bool alt = modifier == Modifier::alt;
+    const bool ctrl = modifier == Modifier::ctrl;
     switch (key) {
     case vk::enter:
-        return alt ? extended(pc_keys::alt_enter) : single(modifier == Modifier::ctrl ? 10 : 13);
+        return alt ? extended(pc_keys::alt_enter) : single(ctrl ? control::line_feed : control::enter);
     case vk::back:
-        return alt ? extended(pc_keys::alt_backspace) : single(modifier == Modifier::ctrl ? 127 : 8);
+        return alt ? extended(pc_keys::alt_backspace) : single(ctrl ? control::del : control::backspace);
     case vk::tab:
         if (alt)
             return extended(pc_keys::alt_tab);
-        if (modifier == Modifier::ctrl)
+        if (ctrl)
             return extended(pc_keys::ctrl_tab);
-        return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(9);
+        return modifier == Modifier::shift ? extended(pc_keys::shift_tab) : single(control::tab);
     default:
         // Escape: the console needs no pause to tell it alone.
-        return alt ? extended(pc_keys::alt_escape) : single(27);
+        return alt ? extended(pc_keys::alt_escape) : single(control::escape);
     }
 }
 
-// The keypad's digits and marks, by virtual key (VK_NUMPAD0 to VK_DIVIDE).
-static int pad_of(std::uint16_t key)
+// The keypad's digits and marks, by virtual key (VK_NUMPAD0 to VK_DIVIDE);
+// none for any other.
+static std::optional<Pad> pad_of(std::uint16_t key)
 {
     switch (key) {
-    case vk::multiply: return static_cast<int>(Pad::multiply);
-    case vk::add: return static_cast<int>(Pad::add);
-    case vk::subtract: return static_cast<int>(Pad::subtract);
-    case vk::decimal: return static_cast<int>(Pad::decimal);
-    case vk::divide: return static_cast<int>(Pad::divide);
+    case vk::multiply: return Pad::multiply;
+    case vk::add: return Pad::add;
+    case vk::subtract: return Pad::subtract;
+    case vk::decimal: return Pad::decimal;
+    case vk::divide: return Pad::divide;
     default:
         if (key >= vk::numpad_0 && key <= vk::numpad_9)
-            return static_cast<int>(Pad::d0) + (key - vk::numpad_0);
-        return -1;
+            return static_cast<Pad>(static_cast<unsigned>(Pad::d0) + (key - vk::numpad_0));
+        return std::nullopt;
     }
 }
 
@@ -107,11 +112,10 @@ static int pad_of(std::uint16_t key)
 static bool key_of_keypad(std::uint16_t key, std::uint32_t state, Modifier modifier, Key& pc_key)
 {
     const bool pad_enter = key == vk::enter && (state & control_bits::enhanced_key);
-    const int pad = pad_enter ? static_cast<int>(Pad::enter) : key == vk::clear ? static_cast<int>(Pad::d5) : pad_of(key);
-    if (pad < 0 || (modifier != Modifier::ctrl && modifier != Modifier::alt))
+    const std::optional<Pad> pad = pad_enter ? Pad::enter : key == vk::clear ? Pad::d5 : pad_of(key);
+    if (!pad || (modifier != Modifier::ctrl && modifier != Modifier::alt))
         return false;
-    pc_key = pc_keys::composes_character(static_cast<Pad>(pad), modifier) ? Key{}
-                                                                           : pc_keys::keypad_key(static_cast<Pad>(pad), modifier);
+    pc_key = pc_keys::composes_character(*pad, modifier) ? Key{} : pc_keys::keypad_key(*pad, modifier);
     return true;
 }
 
@@ -137,8 +141,8 @@ static bool key_of(const KeyEvent& event, Key& key)
     // AltGr is Ctrl with Alt: it counts as Ctrl, and its characters are characters.
     const Modifier modifier = modifier_of(event.control_state);
     const std::uint16_t v = event.virtual_key;
-    if (const int named = named_of(v); named >= 0) {
-        key = extended(pc_keys::scan_code(static_cast<Named>(named), modifier));
+    if (const std::optional<Named> named = named_of(v)) {
+        key = extended(pc_keys::scan_code(*named, modifier));
         return true;
     }
     if (key_of_keypad(v, event.control_state, modifier, key))

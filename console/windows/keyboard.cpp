@@ -3,7 +3,8 @@
 #include "console/keyboard.h"
 
 #include "console/codepage.h"
-#include "console/ending.h"
+#include "console/control_codes.h"
+#include "console/want_of_input.h"
 #include "console/windows/terminal.h"
 #include "console/windows/key_events.h"
 #include "console/windows/state.h"
@@ -74,10 +75,10 @@ static void write_screen(const wchar_t* text, DWORD n)
     sys::calls.write_console(state.screen, text, n, &put, nullptr);
 }
 
-// The console knows the cursor: 13 takes it to the first column of its line,
-// 8 one column left but never past the first, 10 one line down in the same
-// column (the screen scrolls at the bottom), 7 rings the bell, and every
-// other code shows its code page 437 glyph.
+// The console knows the cursor: Enter takes it to the first column of its
+// line, Backspace one column left but never past the first, the line feed one
+// line down in the same column (the screen scrolls at the bottom), the bell
+// rings, and every other code shows its code page 437 glyph.
 void echo(unsigned char code)
 {
     CONSOLE_SCREEN_BUFFER_INFO info = {};
@@ -85,20 +86,20 @@ void echo(unsigned char code)
         return;
     COORD at = info.dwCursorPosition;
     switch (code) {
-    case 13:
+    case control::enter:
         at.X = 0;
         sys::calls.set_cursor_position(state.screen, at);
         return;
-    case 8:
+    case control::backspace:
         if (at.X > 0) {
             --at.X;
             sys::calls.set_cursor_position(state.screen, at);
         }
         return;
-    case 7:
+    case control::bell:
         write_screen(L"\a", 1);
         return;
-    case 10:
+    case control::line_feed:
         if (at.Y + 1 < info.dwSize.Y) {
             ++at.Y;
         } else {

@@ -32,7 +32,7 @@ class InstalledLibrary(LibraryInScratch, unittest.TestCase):
         include = os.path.join(self.prefix, "include")
         headers = sorted(os.path.relpath(p, include) for p in glob.glob(os.path.join(include, "**", "*"), recursive=True)
                          if os.path.isfile(p))
-        self.assertEqual(headers, ["pcdialoge/console/console.h"])
+        self.assertEqual(headers, ["pcdialoge/console/console.h", "pcdialoge/console/inline_streams.h"])
         symbols = run(["nm", "-C", installed_library(self.prefix)]).stdout.decode()
         for public in ("console::getche()", "console::leave_key_mode()", "console::cout", "console::cin"):
             self.assertIn(public, symbols)

@@ -299,6 +299,7 @@ describe('the kit', () => {
   test('holds the library, its header, the package, the page\'s files and the manual, and nothing of the nine', () => {
     assert.deepEqual(filesBelow(kit), [
       'include/pcdialoge/console/console.h',
+      'include/pcdialoge/console/inline_streams.h',
       'lib/cmake/pcdialoge/pcdialoge-page.cmake',
       'lib/cmake/pcdialoge/pcdialogeConfig.cmake',
       'lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake',

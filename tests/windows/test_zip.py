@@ -44,6 +44,7 @@ class Zip(unittest.TestCase):
         top = self.unpacked(LIBRARY_ZIP)
         files = sorted(os.path.relpath(os.path.join(folder, f), top) for folder, _, names in os.walk(top) for f in names)
         self.assertEqual(files, ["copyright.txt", "doc/pcdialoge.3.html", "include/pcdialoge/console/console.h",
+                                 "include/pcdialoge/console/inline_streams.h",
                                  "lib/cmake/pcdialoge/pcdialogeConfig.cmake",
                                  "lib/cmake/pcdialoge/pcdialogeConfigVersion.cmake",
                                  "lib/cmake/pcdialoge/pcdialogeTargets-release.cmake",
