@@ -5,35 +5,9 @@ import os
 import time
 import unittest
 
-from x_display import XDisplay
+from x_display import XDisplay, pc_keys_for
 
-# xdotool's name of the key, the codes the program must get.
-KEYS = [
-    ("Escape", [27]),
-    ("ctrl+Return", [10]),
-    ("alt+Return", [0, 28]),
-    ("ctrl+BackSpace", [127]),
-    ("alt+BackSpace", [0, 14]),
-    ("ctrl+Tab", [0, 148]),
-    ("alt+Tab", [0, 165]),
-    ("shift+Tab", [0, 15]),
-    ("alt+a", [0, 30]),
-    ("alt+1", [0, 120]),
-    ("alt+minus", [0, 130]),
-    ("alt+bracketleft", [0, 26]),
-    ("ctrl+a", [1]),
-    ("ctrl+2", [0, 3]),
-    ("ctrl+6", [30]),
-    ("ctrl+minus", [31]),
-    ("ctrl+KP_5", [0, 143]),
-    ("alt+KP_Add", [0, 78]),
-    ("ctrl+KP_Enter", [10]),
-    ("ctrl+F1", [0, 94]),
-    ("alt+F12", [0, 140]),
-    ("shift+Up", [0, 72]),
-    ("ctrl+Left", [0, 115]),
-    ("n", [110]),
-]
+KEYS = pc_keys_for("kitty")
 
 CODES = os.path.join(os.environ["BUILD_DIR"], "tests", "shapes", "codes")
 

@@ -6,6 +6,47 @@ import subprocess
 import tempfile
 import time
 
+# The keys that a terminal speaking the keyboard protocol and the Windows
+# console tell apart: xdotool's name of each, the PC's codes for it, and
+# where it is typed ("both", "kitty" or "wine": what the other one does not
+# deliver, or is not asked of it).
+PC_KEYS = [
+    ("Escape", [27], "both"),
+    ("alt+Escape", [0, 1], "wine"),
+    ("ctrl+Return", [10], "both"),
+    ("alt+Return", [0, 28], "both"),
+    ("ctrl+BackSpace", [127], "both"),
+    ("alt+BackSpace", [0, 14], "both"),
+    ("ctrl+Tab", [0, 148], "both"),
+    ("alt+Tab", [0, 165], "both"),
+    ("shift+Tab", [0, 15], "both"),
+    ("alt+a", [0, 30], "both"),
+    ("alt+1", [0, 120], "both"),
+    ("alt+minus", [0, 130], "both"),
+    ("alt+bracketleft", [0, 26], "kitty"),
+    ("alt+slash", [0, 53], "wine"),
+    ("ctrl+a", [1], "both"),
+    ("ctrl+2", [0, 3], "both"),
+    ("ctrl+6", [30], "both"),
+    ("ctrl+minus", [31], "both"),
+    ("ctrl+KP_5", [0, 143], "both"),
+    ("ctrl+KP_Divide", [0, 149], "wine"),
+    ("alt+KP_Add", [0, 78], "both"),
+    ("ctrl+KP_Enter", [10], "both"),
+    ("alt+KP_Enter", [0, 166], "wine"),
+    ("ctrl+F1", [0, 94], "both"),
+    ("alt+F12", [0, 140], "both"),
+    ("shift+Up", [0, 72], "both"),
+    ("ctrl+Left", [0, 115], "both"),
+    ("alt+Home", [0, 151], "wine"),
+    ("n", [110], "both"),
+]
+
+
+def pc_keys_for(where):
+    """The keys of PC_KEYS typed at `where`, with their codes, in order."""
+    return [(key, codes) for key, codes, at in PC_KEYS if at in ("both", where)]
+
 
 class XDisplay:
     def __init__(self, test):

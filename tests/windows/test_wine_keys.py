@@ -5,39 +5,9 @@ import os
 import time
 import unittest
 
-from x_display import XDisplay
+from x_display import XDisplay, pc_keys_for
 
-# xdotool's name of the key, the codes the program must get.
-KEYS = [
-    ("Escape", [27]),
-    ("alt+Escape", [0, 1]),
-    ("ctrl+Return", [10]),
-    ("alt+Return", [0, 28]),
-    ("ctrl+BackSpace", [127]),
-    ("alt+BackSpace", [0, 14]),
-    ("ctrl+Tab", [0, 148]),
-    ("alt+Tab", [0, 165]),
-    ("shift+Tab", [0, 15]),
-    ("alt+a", [0, 30]),
-    ("alt+1", [0, 120]),
-    ("alt+minus", [0, 130]),
-    ("alt+slash", [0, 53]),
-    ("ctrl+a", [1]),
-    ("ctrl+2", [0, 3]),
-    ("ctrl+6", [30]),
-    ("ctrl+minus", [31]),
-    ("ctrl+KP_5", [0, 143]),
-    ("ctrl+KP_Divide", [0, 149]),
-    ("alt+KP_Add", [0, 78]),
-    ("ctrl+KP_Enter", [10]),
-    ("alt+KP_Enter", [0, 166]),
-    ("ctrl+F1", [0, 94]),
-    ("alt+F12", [0, 140]),
-    ("shift+Up", [0, 72]),
-    ("ctrl+Left", [0, 115]),
-    ("alt+Home", [0, 151]),
-    ("n", [110]),
-]
+KEYS = pc_keys_for("wine")
 
 
 class WineConsoleKeys(unittest.TestCase):
