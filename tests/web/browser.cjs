@@ -63,11 +63,22 @@ function sharedForTheFile(permissions = []) {
   return shared;
 }
 
+// A program's page on a phone (390 by 844, touch: the page's own field for
+// the soft keyboard), opened from file:// in the shared browser.
+async function onPhone(shared, program) {
+  const page = await shared.browser.newPage();
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await page.goto(url_of(null) + '?program=' + program);
+  return page;
+}
+
 // The end of a page's test: it reported no error.
 async function done(page) {
   assert.deepEqual(page.errors, []);
   await page.close();
 }
 
-module.exports = { PROGRAMS, PROMPT, RETRY, launch, close, serve, sharedForTheFile, url_of, open, rows, history, text,
-                   waitFor, status, answeredLimit, done };
+module.exports = { PROGRAMS, PROMPT, RETRY, launch, close, serve, sharedForTheFile, url_of, open, onPhone, rows, history,
+                   text, waitFor, status, answeredLimit, done };

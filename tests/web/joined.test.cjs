@@ -8,22 +8,14 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
-const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, history, text, waitFor, status, done } = require('./browser.cjs');
+const { PROMPT, RETRY, serve, sharedForTheFile, open, onPhone, history, text, waitFor, status, done } =
+  require('./browser.cjs');
 
 const shared = sharedForTheFile();
 
 // Each program's description, from the project's one list of them.
 const DESCRIPTIONS = fs.readFileSync(path.join(__dirname, '..', '..', 'programs.txt'), 'utf8').split('\n')
   .filter(line => line && !line.startsWith('#')).map(line => line.split(/ +/).slice(3).join(' '));
-
-async function onTouch(program) {
-  const page = await shared.browser.newPage();
-  page.errors = [];
-  page.on('pageerror', error => page.errors.push(error.message));
-  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
-  await page.goto(url_of(null) + '?program=' + program);
-  return page;
-}
 
 // compass's answers to the keys: the rows of its prompt.
 const answers = async page => (await text(page)).split('\n').filter(row => row.startsWith(PROMPT.slice(0, 20)) ||
@@ -37,7 +29,7 @@ test('the list page gives each program\'s description beside its name', async ()
 });
 
 test('the key bar: its signs named, a tap on "F1–F10 …" shows the function keys, and a tap on F10 sends F10', async () => {
-  const page = await onTouch('compass');
+  const page = await onPhone(shared, 'compass');
   await waitFor(page, PROMPT);
   const tap = async label => {
     const button = await page.evaluateHandle(wanted => [...document.querySelectorAll('#keybar button')]
@@ -59,7 +51,7 @@ test('the key bar: its signs named, a tap on "F1–F10 …" shows the function k
 
 test('a tablet\'s keyboard in the page\'s own field: ← is a key for the program, not the field\'s caret; Enter ends',
      async () => {
-  const page = await onTouch('compass');
+  const page = await onPhone(shared, 'compass');
   await waitFor(page, PROMPT);
   await page.focus('#touch-input');
   const caret = () => page.$eval('#touch-input', field => [field.value, field.selectionStart]);
@@ -76,7 +68,7 @@ test('a tablet\'s keyboard in the page\'s own field: ← is a key for the progra
 });
 
 test('the end of a composition in the page\'s own field types what it changed, and empties the field', async () => {
-  const page = await onTouch('compass');
+  const page = await onPhone(shared, 'compass');
   await waitFor(page, PROMPT);
   // A keyboard that shows "nn" while composing and commits "nnn" with the composition's end, with no input event after it.
   await page.evaluate(async () => {
@@ -99,7 +91,7 @@ test('the end of a composition in the page\'s own field types what it changed, a
 });
 
 test('F6 in the page\'s own field leaves the terminal, for the key bar\'s first key', async () => {
-  const page = await onTouch('compass');
+  const page = await onPhone(shared, 'compass');
   await waitFor(page, PROMPT);
   await page.focus('#touch-input');
   await page.keyboard.press('F6');

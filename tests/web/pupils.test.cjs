@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { describe, test } = require('node:test');
-const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, history, waitFor, status, done } =
+const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, onPhone, history, waitFor, status, done } =
   require('./browser.cjs');
 const { SITE } = require('../../site/tools/browser.cjs');
 
@@ -18,16 +18,6 @@ const onTerminal = page => page.evaluate(() => document.activeElement === docume
 const said = page => page.$$eval('#spoken p', paragraphs => paragraphs.map(p => p.textContent));
 // The names and descriptions of the accessibility tree, all in one text.
 const tree = async page => JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
-
-// A phone (the page's own field for the soft keyboard), its width and touch.
-async function onPhone(program) {
-  const page = await shared.browser.newPage();
-  page.errors = [];
-  page.on('pageerror', error => page.errors.push(error.message));
-  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
-  await page.goto(url_of(null) + '?program=' + program);
-  return page;
-}
 
 describe('a screen reader hears', () => {
   const cases = [
@@ -57,7 +47,7 @@ describe('a screen reader hears', () => {
   }
 
   test('on a phone: each output once, in German only, however long the run; the echo not twice', async () => {
-    const page = await onPhone('compass');
+    const page = await onPhone(shared, 'compass');
     await waitFor(page, PROMPT);
     await page.focus('#touch-input');
     const keys = 'nsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsnsns'; // 40 keys, 80 lines and more
@@ -76,7 +66,7 @@ describe('a screen reader hears', () => {
   });
 
   test('on a phone the cursor shows where the next character goes, though the page\'s field has the focus', async () => {
-    const page = await onPhone('limit');
+    const page = await onPhone(shared, 'limit');
     await waitFor(page, 'ein:');
     await page.waitForSelector('.xterm-rows .xterm-cursor');
     const cursor = await page.$eval('.xterm-rows .xterm-cursor', c => [c.className.includes('xterm-cursor-block'),
@@ -87,7 +77,7 @@ describe('a screen reader hears', () => {
   });
 
   test('on a phone the rows can be explored by touch: the page\'s field lies over none of them', async () => {
-    const page = await onPhone('compass');
+    const page = await onPhone(shared, 'compass');
     await waitFor(page, PROMPT);
     const boxes = await page.evaluate(() => {
       const box = element => element.getBoundingClientRect().toJSON();
@@ -215,7 +205,7 @@ describe('touch laptops and number prompts', () => {
   });
 
   test('a number prompt offers the numeric keyboard, with the minus sign and Enter on the key bar', async () => {
-    const page = await onPhone('limitboth');
+    const page = await onPhone(shared, 'limitboth');
     await waitFor(page, 'Zahl ein:');
     assert.equal(await page.$eval('#touch-input', field => field.inputMode), 'numeric');
     const bar = label => page.evaluate(label => [...document.querySelectorAll('#keybar button')]
@@ -226,7 +216,7 @@ describe('touch laptops and number prompts', () => {
     await bar('Enter');
     assert.equal(await status(page), '0');
     assert.ok((await history(page)).includes('-5\nDiese Zahl ist nicht grösser als 100'));
-    const walk = await onPhone('compass');
+    const walk = await onPhone(shared, 'compass');
     await waitFor(walk, PROMPT);
     assert.equal(await walk.$eval('#touch-input', field => field.inputMode), '');
     await done(walk);
@@ -235,7 +225,7 @@ describe('touch laptops and number prompts', () => {
 });
 
 test('on a phone, text pasted into the page\'s field keeps its lines', async () => {
-  const page = await onPhone('quotient');
+  const page = await onPhone(shared, 'quotient');
   await waitFor(page, 'Dividend ein:');
   await page.evaluate(() => {
     const data = new DataTransfer();
