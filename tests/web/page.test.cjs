@@ -185,6 +185,13 @@ describe('phones and tablets', () => {
       if (!touch)
         await page.setViewport({ width, height });
       await waitFor(page, PROMPT);
+      // A resize refits the font in a frame of its own, after the event: the
+      // fit is awaited, and what is measured then must hold.
+      if (!touch)
+        await page.waitForFunction(() => {
+          const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+          return box.right <= innerWidth && box.height <= innerHeight;
+        }, { timeout: 3000 }).catch(() => {});
       const seen = await page.evaluate(() => {
         const box = document.querySelector('.xterm-screen').getBoundingClientRect();
         return { left: box.left, right: box.right, height: box.height, wide: document.documentElement.scrollWidth,
