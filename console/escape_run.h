@@ -40,7 +40,7 @@ private:
 
     KeySequences decoder_;
     int erase_ = -1;
-    char bytes_[16] = {};
+    char bytes_[32] = {}; // room for a key event of the keyboard protocol, alternate keys and all
     unsigned char size_ = 0;
     unsigned char ended_size_ = 0;
 };

@@ -458,8 +458,10 @@ int KeySequences::patience_ms() const
         return report_timeout_ms;
     case State::escape:
     case State::string_start:
+    case State::string_escape:
         // In the protocol Escape and the Alt keys are sequences of their
-        // own: an Escape byte begins a report, however slowly it comes.
+        // own: an Escape byte begins a report, however slowly it comes (in
+        // a string too, where it is the string's end or the next sequence).
         return protocol_ ? report_timeout_ms : sequence_timeout_ms;
     default:
         return sequence_timeout_ms;

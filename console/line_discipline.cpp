@@ -2,6 +2,7 @@
 
 #include "console/codepage.h"
 #include "console/control_codes.h"
+#include "console/protocol_line_keys.h"
 
 namespace pcdialoge {
 
@@ -48,7 +49,9 @@ LineDiscipline::Outcome LineDiscipline::take(unsigned char byte)
     if (continuation_ > 0 && is_continuation(byte))
         return take_character(byte);
     finish_character_begun();
-    if (literal_) {
+    // Where keys come in the protocol's forms, the literal key is the key a
+    // sequence stands for.
+    if (literal_ && !(keys_.protocol_forms && byte == control::escape)) {
         literal_ = false;
         take_text(byte);
         return Outcome::more;
@@ -160,6 +163,10 @@ LineDiscipline::Outcome LineDiscipline::take_in_run(unsigned char byte)
     const EscapeRun::End end = run_.take(byte, belongs);
     if (end == EscapeRun::End::none)
         return Outcome::more;
+    Outcome outcome = Outcome::more;
+    if (end == EscapeRun::End::key && belongs && take_protocol_key(outcome))
+        return outcome;
+    literal_ = false; // the run was the literal key, if one was due: its bytes are text
     std::size_t size = run_.size();
     // Alt with Enter: Escape as text, then the line's own Enter.
     if (end == EscapeRun::End::key && belongs && keys_.controls_are_text && is_control(byte)) {
@@ -180,9 +187,38 @@ void LineDiscipline::take_key_as_text(std::size_t size)
         take_text(static_cast<unsigned char>(run_.bytes()[i]));
 }
 
+// A key of the keyboard protocol, as its bytes in the older forms: Escape
+// (Alt's, and Escape's own) and a sequence are text, as in the line mode; a
+// character or control byte is the line's key. False for any other key.
+bool LineDiscipline::take_protocol_key(Outcome& outcome)
+{
+    protocol_line_keys::LineKey key;
+    const int erase = keys_.erase != none ? keys_.erase : control::del;
+    if (!keys_.protocol_forms ||
+        !protocol_line_keys::line_key_of(run_.bytes(), run_.size(), static_cast<unsigned char>(erase), key))
+        return false;
+    if (key.escape_first || key.sequence || (key.size == 1 && key.bytes[0] == control::escape))
+        literal_ = false; // Escape first: the literal key, as the older forms typed slowly give it
+    if (key.escape_first)
+        take_text(control::escape);
+    for (std::size_t i = 0; i < key.size; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(key.bytes[i]);
+        if (key.sequence || byte == control::escape)
+            take_text(byte);
+        else
+            outcome = take(byte);
+    }
+    return true;
+}
+
 void LineDiscipline::pause()
 {
-    if (run_.begun() && run_.pause() == EscapeRun::End::key)
+    if (!run_.begun())
+        return;
+    const EscapeRun::End end = run_.pause();
+    if (end != EscapeRun::End::none)
+        literal_ = false;
+    if (end == EscapeRun::End::key)
         take_key_as_text(run_.size());
 }
 

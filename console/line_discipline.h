@@ -22,7 +22,8 @@
 // are text in a terminal's line mode (`controls_are_text`: kept, and shown
 // as ^X, as Linux echoes them) and else edit nothing and are dropped. A
 // line holds at most `longest_line` bytes; a character beyond them rings the
-// bell.
+// bell. A key in the keyboard protocol's forms, where the screen may send
+// them, is the same key in the older forms (protocol_line_keys.h).
 //
 // The screen shows what the line holds, one column per character: a tab as
 // blanks up to the next tab stop, a control character as two, a character
@@ -58,6 +59,10 @@ struct EditingKeys {
     int stop_output = no_editing_key;
     int start_output = no_editing_key;
     bool controls_are_text = false;
+    // Keys typed ahead may come in the keyboard protocol's forms (the
+    // terminal spoke it until the line began): each is taken as the key's
+    // bytes in the older forms, as the terminal's line mode would have had it.
+    bool protocol_forms = false;
 };
 
 class LineDiscipline {
@@ -113,6 +118,7 @@ private:
     void take_text(unsigned char byte);
     void begin_run(unsigned char byte);
     void take_key_as_text(std::size_t size);
+    bool take_protocol_key(Outcome& outcome);
     void finish_character_begun();
     void show_character(std::size_t from, std::size_t to);
     void show_byte(unsigned char byte);

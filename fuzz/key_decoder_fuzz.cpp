@@ -3,7 +3,9 @@
 // Input: pairs of bytes, a flag and a key byte; flag bit 0 puts a pause
 // after the byte, longer than the Escape pause, and bit 3 makes that pause
 // longer than the bound of a control sequence or string as well; the first
-// flag's bits 1-2 pick the erase character. The decoder is driven as getche
+// flag's bits 1-2 pick the erase character, and its bit 4 has the terminal
+// speak the keyboard protocol that kitty defined (CSI code ; modifiers u)
+// from the first byte on. The decoder is driven as getche
 // drives it, one byte at a time, a pause given wherever its wait would time
 // out. The model parses the whole input at once, key by key, and says for
 // each key its codes and the bytes it consumes; a report of the terminal's
@@ -14,7 +16,9 @@
 // The model's times: after Escape, after ESC O and within a character a
 // pause cuts, and so it does between a string's introducer and its first
 // byte; within a control sequence (ESC [ ...), a mouse report and a string
-// (from its first byte on) only a long pause does.
+// (from its first byte on) only a long pause does. Where the terminal speaks
+// the protocol, Escape is a sequence of its own (CSI 27 u), so after Escape
+// and after a string's introducer only a long pause cuts too.
 //
 // The model's key codes are the PC's list of extended codes, written out by
 // name, and its code page 437 is glibc's (iconv's IBM437), with the PC's
@@ -24,6 +28,7 @@
 #include "ibm437.h"
 
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -89,8 +94,8 @@ enum class Pause : unsigned char { none, short_one, long_one };
 
 class Model {
 public:
-    Model(const std::vector<unsigned char>& bytes, const std::vector<Pause>& pause_after, int erase)
-        : b_(bytes), pause_(pause_after), erase_(erase)
+    Model(const std::vector<unsigned char>& bytes, const std::vector<Pause>& pause_after, int erase, bool protocol)
+        : b_(bytes), pause_(pause_after), erase_(erase), protocol_(protocol)
     {
     }
 
@@ -227,13 +232,13 @@ private:
 
     Key escape_at(std::size_t i) const
     {
-        if (!next_in_time(i))
+        if (!next_in_time(i, protocol_))
             return {{27}, i + 1};
         const unsigned char c = b_[i + 1];
         if (c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X') {
-            if (next_in_time(i + 1) && b_[i + 2] == 0x07)
+            if (next_in_time(i + 1, protocol_) && b_[i + 2] == 0x07)
                 return {{}, i + 3}; // empty
-            if (next_in_time(i + 1) && answer_begins(c, b_[i + 2]))
+            if (next_in_time(i + 1, protocol_) && answer_begins(c, b_[i + 2]))
                 return string_at(i + 2);
             const int alt = alt_scan(c); // typed: Alt with that key
             return {{0, alt >= 0 ? alt : 0}, i + 2};
@@ -320,6 +325,125 @@ private:
         }
     }
 
+    // ---- the keyboard protocol --------------------------------------------
+
+    // Alt with a key of the PC's keyboard: the letters and digits, and the
+    // punctuation keys - = [ ] ; ' ` \ , . / (0 for none).
+    static int alt_key(unsigned c)
+    {
+        static const std::map<unsigned, int> punctuation = {
+            {'-', 130}, {'=', 131}, {'[', 26}, {']', 27}, {';', 39}, {'\'', 40},
+            {'`', 41}, {'\\', 43}, {',', 51}, {'.', 52}, {'/', 53}};
+        if (c >= 0x80)
+            return 0;
+        const int alt = alt_scan(static_cast<unsigned char>(c));
+        if (alt >= 0)
+            return alt;
+        const auto found = punctuation.find(c);
+        return found != punctuation.end() ? found->second : 0;
+    }
+
+    // Ctrl with a key of the PC's keyboard: the letters 1-26, [ \ ] 27-29,
+    // 6 30, - 31, 2 the code 0 and 3, the space bar a blank; else none.
+    static std::vector<int> ctrl_key(unsigned c)
+    {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            return {static_cast<int>((c | 0x20) - 'a' + 1)};
+        static const std::map<unsigned, std::vector<int>> others = {
+            {'[', {27}}, {'\\', {28}}, {']', {29}}, {'6', {30}}, {'-', {31}}, {'2', {0, 3}}, {' ', {32}}};
+        const auto found = others.find(c);
+        return found != others.end() ? found->second : std::vector<int>{0, 0};
+    }
+
+    // The key of a protocol event, by the one modifier the PC knows (held:
+    // "", "Shift-", "Ctrl-" or "Alt-"); no codes for what is no key.
+    static std::vector<int> protocol_key(unsigned code, unsigned base, const std::string& held)
+    {
+        const bool alt = held == "Alt-", ctrl = held == "Ctrl-", shift = held == "Shift-";
+        if ((code >= 57358 && code <= 57363) || (code >= 57441 && code <= 57454))
+            return {}; // a modifier or lock key alone
+        // The keypad with Num Lock: its digits and marks alone, with Ctrl (a
+        // scan code), with Alt (a scan code, 0 for none; a digit composes).
+        struct Pad {
+            int alone, ctrl, alt;
+        };
+        static const Pad pad[] = {{'0', 146, -1}, {'1', 117, -1}, {'2', 145, -1}, {'3', 118, -1}, {'4', 115, -1},
+                                  {'5', 143, -1}, {'6', 116, -1}, {'7', 119, -1}, {'8', 141, -1}, {'9', 132, -1},
+                                  {'.', 147, 0},  {'/', 149, 164}, {'*', 150, 55}, {'-', 142, 74}, {'+', 144, 78},
+                                  {13, -10, 166}};
+        if (code >= 57399 && code <= 57414) {
+            const Pad& key = pad[code - 57399];
+            if (alt)
+                return key.alt < 0 ? std::vector<int>{} : std::vector<int>{0, key.alt};
+            if (ctrl)
+                return key.ctrl < 0 ? std::vector<int>{-key.ctrl} : std::vector<int>{0, key.ctrl};
+            return {key.alone};
+        }
+        if (code == 57415 || code == 57416) // the keypad's = and ,
+            return alt || ctrl ? std::vector<int>{0, 0} : std::vector<int>{code == 57415 ? '=' : ','};
+        static const char* const cursor_keys[] = {"Left", "Right", "Up", "Down", "PgUp", "PgDn",
+                                                  "Home", "End", "Ins", "Del"};
+        if (code >= 57417 && code <= 57426) {
+            const std::string key = cursor_keys[code - 57417];
+            auto found = extended_codes.find(held + key);
+            return {0, (found != extended_codes.end() ? found : extended_codes.find(key))->second};
+        }
+        if (code == 57427) // the keypad's 5 without Num Lock
+            return alt ? std::vector<int>{} : ctrl ? std::vector<int>{0, 143} : std::vector<int>{0, 0};
+        switch (code) {
+        case 9: return alt ? std::vector<int>{0, 165} : ctrl ? std::vector<int>{0, 148}
+                       : shift ? std::vector<int>{0, 15} : std::vector<int>{9};
+        case 13: return alt ? std::vector<int>{0, 28} : ctrl ? std::vector<int>{10} : std::vector<int>{13};
+        case 27: return alt ? std::vector<int>{0, 1} : std::vector<int>{27};
+        case 127: return alt ? std::vector<int>{0, 14} : ctrl ? std::vector<int>{127} : std::vector<int>{8};
+        default: break;
+        }
+        if (code < 0x20 || code >= 0xe000)
+            return {0, 0}; // F13 and on, the media keys: none the PC had
+        const unsigned place = base != 0 ? base : code;
+        if (alt) {
+            const int scan = alt_key(place);
+            return {0, scan};
+        }
+        if (ctrl)
+            return place < 0x80 ? ctrl_key(place) : std::vector<int>{0, 0};
+        const unsigned character = shift && code >= 'a' && code <= 'z' ? code - 32 : code;
+        const auto known = code_of_character.find(character);
+        return {known != code_of_character.end() ? known->second : 63};
+    }
+
+    // CSI code:shifted:base ; modifiers:event ; text u, from j to the final
+    // byte at k: digits make the fields, other bytes are passed over; a
+    // release or a repeat is no key. The keypad's 5 also comes as CSI E.
+    std::vector<int> protocol_event(std::size_t from, std::size_t to, bool begin) const
+    {
+        unsigned fields[5] = {};
+        std::size_t field = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const unsigned char c = b_[k];
+            if (c >= '0' && c <= '9' && field < 5)
+                fields[field] = std::min(fields[field] * 10 + (c - '0'), 0x10ffffu);
+            else if (c == ':')
+                field = field < 5 && field != 2 ? field + 1 : 5;
+            else if (c == ';')
+                field = field < 3 ? 3 : 5;
+        }
+        if (fields[4] >= 2)
+            return {};
+        const unsigned bits = fields[3] >= 2 ? fields[3] - 1 : 0;
+        const char* held = bits & 4 ? "Ctrl-" : bits & (2 | 32) ? "Alt-" : bits & 1 ? "Shift-" : "";
+        return protocol_key(begin ? 57427 : fields[0], fields[2], held);
+    }
+
+    bool has_intermediate(std::size_t from, std::size_t to) const
+    {
+        for (std::size_t k = from; k < to; ++k) {
+            if (b_[k] >= 0x20 && b_[k] <= 0x2f)
+                return true;
+        }
+        return false;
+    }
+
     std::vector<int> meaning(std::size_t from, std::size_t to, unsigned char final_byte, bool csi) const
     {
         // Parameters: numbers separated by ';'; anything else names no key.
@@ -346,6 +470,10 @@ private:
             params.push_back(current);
         if (csi && is_report(from, to, final_byte, plain ? &params : nullptr))
             return {};
+        if (protocol_ && csi && final_byte == 'u' && !has_intermediate(from, to))
+            return protocol_event(from, to, false);
+        if (protocol_ && csi && final_byte == 'E' && plain)
+            return protocol_event(from, to, true);
         if (!plain || params.size() > 2)
             return {0, 0};
         unsigned long long modifier = 1;
@@ -371,6 +499,8 @@ private:
             if (named != by_letter.end())
                 key = named->second;
         }
+        if (protocol_ && modifier > 1) // Caps Lock and Num Lock change none of these keys
+            modifier = ((modifier - 1) & ~192ull) + 1;
         if (key.empty() || modifier < 1 || modifier > 16)
             return {0, 0};
         // xterm's parameter is 1 + Shift 1, Alt 2, Ctrl 4, Meta 8; the PC knows
@@ -386,6 +516,7 @@ private:
     const std::vector<unsigned char>& b_;
     const std::vector<Pause>& pause_;
     int erase_;
+    bool protocol_;
 };
 
 } // namespace
@@ -396,6 +527,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     static const int erases[4] = {127, 8, -1, 127};
     const int erase = erases[data[0] >> 1 & 3];
+    const bool protocol = data[0] & 16;
     std::vector<unsigned char> bytes;
     std::vector<Pause> pause_after;
     for (std::size_t i = 0; i + 1 < size; i += 2) {
@@ -407,6 +539,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> codes;
     std::vector<std::size_t> ends; // for each key, one past its last byte
     pcdialoge::KeySequences decoder(erase);
+    if (protocol)
+        decoder.speak_protocol();
     auto take_all = [&](std::size_t i) {
         std::vector<pcdialoge::pc_keys::Key> taken;
         for (pcdialoge::pc_keys::Key key = {}; decoder.take(key);)
@@ -437,7 +571,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<int> model_codes;
     std::vector<std::size_t> model_ends;
-    const std::vector<Key> model_keys = Model(bytes, pause_after, erase).keys();
+    const std::vector<Key> model_keys = Model(bytes, pause_after, erase, protocol).keys();
     for (const Key& key : model_keys) {
         model_codes.insert(model_codes.end(), key.codes.begin(), key.codes.end());
         if (!key.codes.empty())

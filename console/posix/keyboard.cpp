@@ -220,6 +220,7 @@ static LineDiscipline::Keys editing_keys()
     editing.stop_output = only(flow, keys[VSTOP]);
     editing.start_output = only(flow, keys[VSTART]);
     editing.controls_are_text = true;
+    editing.protocol_forms = state.protocol.answered; // keys typed before the pop
     return editing;
 }
 

@@ -8,7 +8,9 @@ edits the line; typed slowly, the line's keys come one write each, with
 pauses, after the terminal's line mode is on, and the terminal edits it.
 What the program and the terminal wrote to the pty is then shown in tmux and
 read back with capture-pane. A report of the terminal's is no text of the
-line either way."""
+line either way. At a terminal that speaks the keyboard protocol, keys typed
+ahead come in its forms, and slowly, once the line pops it, in the older
+ones: the line reads the same."""
 import os
 import shlex
 import signal
@@ -18,6 +20,7 @@ import unittest
 
 from screen import Screen
 from session import Session
+from test_key_protocol import ATTRIBUTES, FLAGS, PUSH, QUESTION, Named
 
 MENU = os.path.join(os.environ.get("SHAPES_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build",
                                                               "release", "tests", "shapes")), "menu")
@@ -155,6 +158,54 @@ class TypedAheadAndLineMode(unittest.TestCase):
                 self.assertEqual(read, "12")
                 self.assertEqual(self.screen_of(shown)[:3], ["Wahl: a", "Zahl: 12", "Gelesen 97 und 12"])
                 self.assertEqual(self.typed([b"1", report, b"2", b"\r"], False, "12")[0], "12")
+
+
+def csi_u(code, modifiers=""):
+    """A key event of the keyboard protocol: CSI code ; modifiers u."""
+    return b"\x1b[%s%su" % (str(code).encode(), (";" + modifiers).encode() if modifiers else b"")
+
+
+# (what, the line's keys as the protocol sends them, the same keys in the older forms, what the menu read)
+PROTOCOL_BURSTS = [
+    ("Ctrl-C", [b"1", b"2", csi_u(99, "5")], [b"1", b"2", b"\x03"], "signal %d" % signal.SIGINT),
+    ("Ctrl-\\", [b"1", csi_u(92, "5")], [b"1", b"\x1c"], "signal %d" % signal.SIGQUIT),
+    ("Ctrl-Enter", [b"4", b"2", csi_u(13, "5")], [b"4", b"2", b"\r"], "42"),
+    ("Enter, every key reported", [csi_u(52), csi_u(50), csi_u(13)], [b"4", b"2", b"\r"], "42"),
+    ("Backspace", [b"2", b"5", csi_u(127), b"1", csi_u(13)], [b"2", b"5", b"\x7f", b"1", b"\r"], "21"),
+    ("Ctrl-Backspace", [b"2", b"5", csi_u(127, "5"), b"1", b"\r"], [b"2", b"5", b"\x7f", b"1", b"\r"], "21"),
+    ("Ctrl-U", [b"9", b"9", csi_u(117, "5"), b"7", b"\r"], [b"9", b"9", b"\x15", b"7", b"\r"], "7"),
+    ("Ctrl-D on an empty line", [csi_u(100, "5")], [b"\x04"], "exit 1"),
+    ("Escape erased", [b"1", csi_u(27), b"\x7f", b"2", b"\r"], [b"1", ESC, b"\x7f", b"2", b"\r"], "12"),
+    ("Alt-x", [b"1", csi_u(120, "3"), b"2", b"\r"], [b"1", ESC + b"x", b"2", b"\r"], "1"),
+    ("the keypad", [csi_u(57400), csi_u(57401), csi_u(57414)], [b"1", b"2", b"\r"], "12"),
+]
+
+
+class TypedAheadInTheKeyboardProtocol(TypedAheadAndLineMode):
+    def start(self):
+        with Named("xterm-kitty"):
+            session = Session("menu", path=MENU)
+        self.addCleanup(session.close)
+        session.wait_for_key_mode()
+        session.wait_for_output(QUESTION)
+        session.type(FLAGS + ATTRIBUTES)
+        session.wait_for_output(PUSH)
+        return session
+
+    def test_the_same_keys_read_the_same_fast_in_the_protocol_and_slowly_without(self):
+        for what, keys, older, read in PROTOCOL_BURSTS:
+            with self.subTest(what):
+                fast, fast_shown = self.typed(keys, True, read)
+                slow, slow_shown = self.typed(older, False, read)
+                self.assertEqual(slow, read)
+                self.assertEqual(fast, slow)
+                # The question is no part of the screen: tmux would answer it into its shell.
+                self.assertEqual(self.screen_of(fast_shown.replace(QUESTION, b"")),
+                                 self.screen_of(slow_shown.replace(QUESTION, b"")))
+
+    # The older forms' tables hold here too, and none is run twice.
+    test_the_same_keys_read_the_same_fast_and_slowly = None
+    test_no_report_is_text_in_a_line = None
 
 
 if __name__ == "__main__":

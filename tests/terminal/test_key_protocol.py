@@ -2,14 +2,19 @@
 on its other side: one that names itself kitty and answers (at once, late,
 in pieces), one that answers only the device attributes, one that never
 answers; and terminals that do not name themselves so, which must see not a
-byte more than before. The end of a paste waits the Escape pause, as
+byte more than before, at a pty by their names and in a real tmux, whose
+panes keep the TERM_PROGRAM of the terminal tmux runs in. The end of a paste waits the Escape pause, as
 everywhere."""
 import os
 import re
 import time
 import unittest
 
+import shlex
+
 import dialogue
+from dialogue import command
+from screen import Screen
 from session import Session
 from test_reports import nothing_left_for_the_shell, type_all
 
@@ -144,6 +149,53 @@ class Protocol(unittest.TestCase):
         self.assertEqual(session.report(), "exit 0")
         with self.assertRaisesRegex(AssertionError, re.escape(repr(b"rest\x1b[201~"))):
             nothing_left_for_the_shell(session)
+
+
+class InTmux(unittest.TestCase):
+    """compass in a tmux pane (TERM screen or tmux-256color, as tmux sets it),
+    with the TERM_PROGRAM of a terminal that speaks the protocol and without:
+    what the program writes, taken from the pane with pipe-pane before it
+    starts, holds nothing of the protocol, and the screens are the same."""
+
+    def walk(self, term, program):
+        screen = Screen(None, line="exec sleep 600")
+        self.addCleanup(screen.close)
+        screen.tmux("set", "-g", "default-terminal", term)
+        written = os.path.join(screen.dir.name, "written")
+        go = os.path.join(screen.dir.name, "go")
+        named = "TERM_PROGRAM=%s" % shlex.quote(program) if program else "unset TERM_PROGRAM"
+        line = "until [ -e %s ]; do sleep 0.02; done; %s; %s; echo $? > %s; exec sleep 600" % (
+            shlex.quote(go), named, shlex.join(command("compass")), shlex.quote(screen.status_file))
+        screen.tmux("new-window", "-k", "-t", "t:0", line)
+        screen.tmux("pipe-pane", "-O", "-t", "t:0", "cat > %s" % shlex.quote(written))
+        open(go, "w").close()
+        screen.wait(lambda: "Ihre Position" in screen.text(), "the first prompt")
+        first = screen.lines()
+        screen.wait_for_key_mode()
+        for key in "nso":
+            screen.type(key)
+            time.sleep(0.05)
+        screen.wait(lambda: "11, 10" in screen.text(), "the walk")
+        screen.press("Escape")  # alone, by its pause: one retry
+        screen.wait_for_count(dialogue.RETRY.strip(), 1)
+        screen.press("Enter")
+        self.assertEqual(screen.status(), 0)
+        screen.tmux("pipe-pane", "-t", "t:0")  # closed: all written is in the file
+        with open(written, "rb") as f:
+            shown = f.read()
+        return first, screen.lines(history=True), shown
+
+    def test_tmux_sees_nothing_of_the_protocol_whatever_terminal_it_runs_in(self):
+        for term in ("tmux-256color", "screen"):
+            seen = []
+            for program in (None, "WezTerm", "ghostty", "iTerm.app"):
+                with self.subTest(term=term, program=program):
+                    first, last, shown = self.walk(term, program)
+                    self.assertIn(b"Ihre Position", shown)  # the pipe saw the program
+                    for question in (b"\x1b[?u", b"\x1b[>", b"\x1b[<u", b"\x1b[c"):
+                        self.assertNotIn(question, shown)
+                    seen.append((first, last, shown))
+            self.assertEqual(len(set((tuple(f), tuple(l), b) for f, l, b in seen)), 1, seen)
 
 
 if __name__ == "__main__":

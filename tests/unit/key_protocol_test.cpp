@@ -281,6 +281,16 @@ TEST_F(AtATerminal, OnceTheProtocolSpeaksAReportSplitAfterItsEscapeIsNoKey)
     EXPECT_EQ(codes_until_x(), (std::vector<int>{'n', 'x'}));
 }
 
+// So is an Escape within a string, split from what follows it: a string cut
+// short by the next report, not Escape alone.
+TEST_F(AtATerminal, OnceTheProtocolSpeaksAnEscapeInAStringSplitFromTheNextReportIsNoKey)
+{
+    const Named named("xterm-kitty", nullptr);
+    system_.chunks = {answer, "n", "\x1b]11;rgb:0/0/0", "\x1b", "[I", "x"};
+    system_.gap_ms = 200;
+    EXPECT_EQ(codes_until_x(), (std::vector<int>{'n', 'x'}));
+}
+
 TEST_F(AtATerminal, AnAnswerOfDeviceAttributesAloneIsNoProtocol)
 {
     const Named named("xterm-kitty", nullptr);

@@ -215,6 +215,60 @@ TEST(LineDiscipline, InATerminalsLineModeTheKeysDoWhatTheLineModesOwnDo)
     }
 }
 
+// Keys typed ahead while the terminal spoke the keyboard protocol: each gives
+// the line and echo that the same key gives in the older forms, which the
+// terminal sends once the protocol is popped.
+TEST(LineDiscipline, KeysInTheProtocolsFormsAreTheSameKeysInTheOlderForms)
+{
+    struct Alike {
+        const char* what;
+        std::string protocol;
+        std::string older;
+    };
+    const Alike cases[] = {
+        {"Ctrl-C interrupts", "12\x1b[99;5u", "12\x03"},
+        {"... with Caps Lock and Num Lock on", "12\x1b[99;197u", "12\x03"},
+        {"... and with alternate keys reported", "1\x1b[99:67:99;5u", "1\x03"},
+        {"Ctrl-Shift-C, the same", "1\x1b[99:67;6u", "1\x03"},
+        {"Ctrl-\\ quits", "1\x1b[92;5u", "1\x1c"},
+        {"Ctrl-Z suspends", "1\x1b[122;5u", "1\x1a"},
+        {"Ctrl-D on an empty line is the end", "\x1b[100;5u", "\x04"},
+        {"Ctrl-U kills, Ctrl-W erases a word", "12 34\x1b[119;5u5\x1b[117;5u6\r", "12 34\x17" "5\x15" "6\r"},
+        {"Ctrl-V then Ctrl-C: a character", "1\x1b[118;5u\x1b[99;5u\r", "1\x16\x03\r"},
+        {"Ctrl-A is text, shown as ^A", "1\x1b[97;5u2\r", "1\x01" "2\r"},
+        {"Ctrl-2 is NUL, Ctrl-6 30, Ctrl-- 31", "\x1b[50;5u\x1b[54;5u\x1b[45;5u\r", std::string("\0\x1e\x1f\r", 4)},
+        {"Enter ends the line", "42\x1b[13u", "42\r"},
+        {"Ctrl-Enter and Shift-Enter too", "4\x1b[13;5u2\x1b[13;2u", "4\r2\r"},
+        {"Backspace erases", "25\x1b[127u1\r", "25\x7f" "1\r"},
+        {"Ctrl-Backspace erases too", "25\x1b[127;5u1\r", "25\x7f" "1\r"},
+        {"Escape is text", "1\x1b[27u2\r", "1\x1b" + std::string(1, pause) + "2\r"},
+        {"Tab is a tab, Shift-Tab its sequence as text", "1\x1b[9u2\x1b[9;2u\r", "1\t2\x1b[Z\r"},
+        {"a letter reported as a key", "\x1b[49u\x1b[97u\x1b[97;2u\r", "1aA\r"},
+        {"... shifted, by the shifted key reported", "\x1b[49:33;2u\r", "!\r"},
+        {"... a character beyond ASCII", "\x1b[252u\r", "\xc3\xbc\r"},
+        {"Alt with a letter: Escape, then the letter", "1\x1b[120;3u\r", "1\x1bx\r"},
+        {"Alt with Enter: Escape, then the line's end", "1\x1b[13;3u", "1\x1b\r"},
+        {"Alt with Backspace: Escape, then the erase", "12\x1b[127;3u\r", "12\x1b\x7f\r"},
+        {"the keypad's digits and Enter", "\x1b[57400u\x1b[57412u\x1b[57414u", "1-\r"},
+        {"the keypad's cursor keys, their sequences as text", "1\x1b[57417u\x1b[57423;5u\x1b[57426u\r",
+         "1\x1b[D\x1b[1;5H\x1b[3~\r"},
+        {"a release, a modifier alone, F13: nothing", "1\x1b[97;1:3u\x1b[57441;2u\x1b[57376u2\r", "12\r"},
+        {"a repeat is the key again", "1\x1b[97;1:2u\r", "1a\r"},
+    };
+    LineDiscipline::Keys protocol = line_mode_keys();
+    protocol.protocol_forms = true;
+    for (const Alike& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Typed fast = type(c.protocol, 0, protocol);
+        const Typed slow = type(c.older, 0, line_mode_keys());
+        EXPECT_EQ(fast.lines, slow.lines);
+        EXPECT_EQ(fast.echo, slow.echo);
+    }
+    // Where the terminal spoke no protocol, such a sequence is a key's bytes, text.
+    EXPECT_EQ(type("1\x1b[99;5u\r", 0, line_mode_keys()).lines, std::vector<std::string>{"1\x1b[99;5u\n"});
+    EXPECT_EQ(type("1\x1b[99;5u", 0, protocol).lines, std::vector<std::string>{"<interrupt>"});
+}
+
 TEST(LineDiscipline, AnEndOfLineKeyEndsTheLineAndStaysInIt)
 {
     LineDiscipline::Keys keys = line_mode_keys();
