@@ -460,7 +460,7 @@ int KeySequences::patience_ms() const
     case State::string_start:
         // In the protocol Escape and the Alt keys are sequences of their
         // own: an Escape byte begins a report, however slowly it comes.
-        return protocol_ ? report_timeout_ms : sequence_timeout_ms;
+        return protocol_ && !escape_pause_ ? report_timeout_ms : sequence_timeout_ms;
     default:
         return sequence_timeout_ms;
     }
