@@ -199,7 +199,8 @@ test('after a prompt with a tab the echo of Backspace goes back to the line\'s s
 // and on a German layout (key, code, modifiers Alt 1, Ctrl 2, Shift 8, the
 // text it types, its Windows key code), and the codes read. AltGr on
 // Windows comes as Ctrl+Alt, on Linux as the character with no modifier.
-// Ctrl+Tab is the browser's: Chromium switches tabs and the terminal never hears it.
+// Ctrl+Tab is left out: with more tabs than one, as here, Chromium keeps it
+// for them and the page never hears it.
 const ALT = 1, CTRL = 2, SHIFT = 8;
 const PC_KEYS = [
   ['Escape', ['Escape', 'Escape', 0, '', 27], [27]],
