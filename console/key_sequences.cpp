@@ -462,7 +462,7 @@ int KeySequences::patience_ms() const
         // In the protocol Escape and the Alt keys are sequences of their
         // own: an Escape byte begins a report, however slowly it comes (in
         // a string too, where it is the string's end or the next sequence).
-        return protocol_ ? report_timeout_ms : sequence_timeout_ms;
+        return protocol_ && !escape_pause_ ? report_timeout_ms : sequence_timeout_ms;
     default:
         return sequence_timeout_ms;
     }

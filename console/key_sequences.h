@@ -48,8 +48,14 @@ public:
     // the protocol).
     int patience_ms() const;
     // The terminal sends keys in the forms of the keyboard protocol from now
-    // on (CSI code ; modifiers u), beside the older forms that remain.
-    void speak_protocol() { protocol_ = true; }
+    // on (CSI code ; modifiers u), beside the older forms that remain. Where
+    // no line can split a sequence (`escape_pause`, the page), an Escape byte
+    // alone is still the Escape key after the Escape pause.
+    void speak_protocol(bool escape_pause = false)
+    {
+        protocol_ = true;
+        escape_pause_ = escape_pause;
+    }
     // The answers to the keyboard protocol's question seen since the last
     // call: the protocol's flags (answer_flags) and the device attributes
     // that follow the question (answer_attributes).
@@ -117,6 +123,7 @@ private:
     bool mouse_lead_ = false;
     bool pasting_ = false; // between the markers around pasted text
     bool protocol_ = false; // the terminal speaks the keyboard protocol
+    bool escape_pause_ = false; // ... and an Escape byte still waits only the Escape pause
     unsigned char answers_ = 0;
     // A key event of the protocol: code, shifted key, base key, modifiers,
     // event type, and where the next digit goes (past them: the text, not kept).

@@ -1,5 +1,7 @@
-// Keys from the page's terminal: the bytes xterm.js sends for them are an
-// xterm's, decoded as at a Linux terminal; the echo goes to the same screen
+// Keys from the page's terminal: while keys are read the page sends each key
+// the browser tells apart as the keyboard protocol's event (CSI code ;
+// modifiers u), the rest as xterm.js does, decoded as at a terminal that
+// speaks the protocol; a typed line gets an xterm's bytes; the echo goes to the same screen
 // as the output, at the cursor they share, and is shown at once. Typed lines
 // go through the layer's own line discipline, since the page has none.
 #include "console/keyboard.h"
@@ -24,14 +26,17 @@ bool enter_key_mode()
     return true;
 }
 
-// xterm.js sends DEL for the erase key.
+// xterm.js sends DEL for the erase key; the page's bytes come whole, so an
+// Escape byte alone (the key bar's, one pasted) needs only the Escape pause.
 void set_up()
 {
     state.keys = KeySequences(control::del);
+    state.keys.speak_protocol(true);
 }
 
 pc_keys::Key read_key()
 {
+    page::send_key_events(true);
     return read_key_from(state.keys, page::read_byte);
 }
 
@@ -70,6 +75,7 @@ static LineDiscipline& line_editing()
 static bool line_complete()
 {
     LineDiscipline& line = line_editing();
+    page::send_key_events(false);
     if (!state.line.done && line.size() == 0)
         line.begin(output_stream.column()); // nothing is written while a line is read
     while (!state.line.done) {

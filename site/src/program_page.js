@@ -204,7 +204,7 @@ function running(shown, terminal, first) {
   const runs = new Runs(terminal, shown.keyboard, view, () => shown.showBeside(terminal), beginOnce(shown, terminal));
   const alive = () => runs.alive;
   const leaveTerminal = () => leave(view.screen, view.again);
-  keepPageKeys(terminal, alive, leaveTerminal);
+  keepPageKeys(terminal, alive, leaveTerminal, shown.keyboard);
   touch?.field.addEventListener('keydown', event => {
     if (event.key === LEAVE_KEY) {
       event.preventDefault();

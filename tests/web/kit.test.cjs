@@ -42,6 +42,7 @@ before(async () => {
   for (const own of [EINMALEINS, TASTENZEILE])
     pages[own.target] = buildPage(kit, own.source, path.join(scratch, 'build-' + own.target), own.target);
   pages.tabs = path.join(path.dirname(pages.tastenzeile), 'tabs-page'); // made in the same project
+  pages.codes = path.join(path.dirname(pages.tastenzeile), 'codes-page');
   pages.stress = buildPage(kit, path.join(SOURCE, 'tests', 'library', 'threads'), path.join(scratch, 'build-stress'),
                            'stress');
   browser = await launch();
@@ -192,6 +193,91 @@ test('after a prompt with a tab the echo of Backspace goes back to the line\'s s
   assert.deepEqual((await rows(page)).slice(0, 3), ['xb      c:', ' '.repeat(72) + 'Zahl:12', 'Gelesen 12']);
   await done(page);
 });
+
+// The PC's codes of the keys a browser tells apart, as the program `codes`
+// reads them: each key as Chromium's DevTools protocol delivers it on a US
+// and on a German layout (key, code, modifiers Alt 1, Ctrl 2, Shift 8, the
+// text it types, its Windows key code), and the codes read. AltGr on
+// Windows comes as Ctrl+Alt, on Linux as the character with no modifier.
+// Ctrl+Tab is left out: with more tabs than one, as here, Chromium keeps it
+// for them and the page never hears it.
+const ALT = 1, CTRL = 2, SHIFT = 8;
+const PC_KEYS = [
+  ['Escape', ['Escape', 'Escape', 0, '', 27], [27]],
+  ['Alt+Escape', ['Escape', 'Escape', ALT, '', 27], [0, 1]],
+  ['Ctrl+Enter', ['Enter', 'Enter', CTRL, '\r', 13], [10]],
+  ['Alt+Enter', ['Enter', 'Enter', ALT, '\r', 13], [0, 28]],
+  ['Ctrl+Backspace', ['Backspace', 'Backspace', CTRL, '', 8], [127]],
+  ['Alt+Backspace', ['Backspace', 'Backspace', ALT, '', 8], [0, 14]],
+  ['Alt+Tab', ['Tab', 'Tab', ALT, '', 9], [0, 165]],
+  ['Shift+Tab', ['Tab', 'Tab', SHIFT, '', 9], [0, 15]],
+  ['Alt+a', ['a', 'KeyA', ALT, '', 65], [0, 30]],
+  ['Alt+1', ['1', 'Digit1', ALT, '', 49], [0, 120]],
+  ['Alt+-', ['-', 'Minus', ALT, '', 189], [0, 130]],
+  ['Alt+[', ['[', 'BracketLeft', ALT, '', 219], [0, 26]],
+  ['Alt+/', ['/', 'Slash', ALT, '', 191], [0, 53]],
+  ['Ctrl+a', ['a', 'KeyA', CTRL, '', 65], [1]],
+  ['Ctrl+2', ['2', 'Digit2', CTRL, '', 50], [0, 3]],
+  ['Ctrl+6', ['6', 'Digit6', CTRL, '', 54], [30]],
+  ['Ctrl+-', ['-', 'Minus', CTRL, '', 189], [31]],
+  ['Ctrl+keypad 5', ['Clear', 'Numpad5', CTRL, '', 12], [0, 143]],
+  ['Ctrl+keypad /', ['/', 'NumpadDivide', CTRL, '', 111], [0, 149]],
+  ['Alt+keypad +', ['+', 'NumpadAdd', ALT, '', 107], [0, 78]],
+  ['Ctrl+keypad Enter', ['Enter', 'NumpadEnter', CTRL, '\r', 13], [10]],
+  ['Alt+keypad Enter', ['Enter', 'NumpadEnter', ALT, '\r', 13], [0, 166]],
+  ['Ctrl+F1', ['F1', 'F1', CTRL, '', 112], [0, 94]],
+  ['Alt+F12', ['F12', 'F12', ALT, '', 123], [0, 140]],
+  ['Shift+Up', ['ArrowUp', 'ArrowUp', SHIFT, '', 38], [0, 72]],
+  ['Ctrl+Left', ['ArrowLeft', 'ArrowLeft', CTRL, '', 37], [0, 115]],
+  ['Alt+Home', ['Home', 'Home', ALT, '', 36], [0, 151]],
+];
+const GERMAN_KEYS = [
+  ['AltGr+Q (Windows)', ['@', 'KeyQ', CTRL | ALT, '@', 81], [64]],
+  ['AltGr+7 (Windows)', ['{', 'Digit7', CTRL | ALT, '{', 55], [123]],
+  ['AltGr+0 (Windows)', ['}', 'Digit0', CTRL | ALT, '}', 48], [125]],
+  ['AltGr+ß (Windows)', ['\\', 'Minus', CTRL | ALT, '\\', 219], [92]],
+  ['AltGr++ (Windows)', ['~', 'BracketRight', CTRL | ALT, '~', 187], [126]],
+  ['AltGr+Q (Linux)', ['@', 'KeyQ', 0, '@', 81], [64]],
+  ['AltGr+E (Linux)', ['€', 'KeyE', 0, '€', 69], [63]],
+  ['Alt+ß', ['ß', 'Minus', ALT, '', 219], [0, 130]],
+  ['Alt+z', ['z', 'KeyY', ALT, '', 90], [0, 44]],
+  ['Ctrl+z', ['z', 'KeyY', CTRL, '', 90], [26]],
+  ['Alt+ü', ['ü', 'BracketLeft', ALT, '', 186], [0, 26]],
+  ['ü', ['ü', 'BracketLeft', 0, 'ü', 186], [129]],
+  ['the dead key ^ alone', ['Dead', 'Backquote', 0, '', 220], []],
+];
+
+// The codes `codes` has shown for the keys so far (each key's line " N");
+// each key is followed by n (110), which ends its codes.
+const codesRead = async page => [...(await written(page)).split('Tasten:')[1].matchAll(/ (-?\d+)\r\n/g)]
+  .map(match => Number(match[1]));
+
+async function pressed(cdp, [key, code, modifiers, text, keyCode]) {
+  const event = { key, code, modifiers, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  await cdp.send('Input.dispatchKeyEvent', { ...event, type: text ? 'keyDown' : 'rawKeyDown', text });
+  await cdp.send('Input.dispatchKeyEvent', { ...event, type: 'keyUp' });
+}
+
+for (const [layout, keys] of [['US', PC_KEYS], ['German', GERMAN_KEYS]])
+  test(`on a ${layout} layout every key the browser tells apart reads as the PC's code, at once`, async () => {
+    const page = await open('file://' + path.join(pages.codes, 'index.html'));
+    await waitFor(page, 'Tasten:');
+    const cdp = await page.createCDPSession();
+    const expected = [], read = [];
+    for (const [name, event, codes] of keys) {
+      const before = (await codesRead(page)).length;
+      await pressed(cdp, event);
+      await pressed(cdp, ['n', 'KeyN', 0, 'n', 78]); // the key after, which no pause may have to wait for
+      for (const deadline = Date.now() + 2000; (await codesRead(page)).at(-1) !== 110 && Date.now() < deadline;)
+        await new Promise(resolve => setTimeout(resolve, 10));
+      expected.push(name + ' ' + codes.join(','));
+      read.push(name + ' ' + (await codesRead(page)).slice(before, -1).join(','));
+    }
+    assert.deepEqual(read, expected);
+    await page.keyboard.press('q');
+    assert.equal(await status(page), '0');
+    await done(page);
+  });
 
 test('a second thread cannot start on a page: the program ends there as by abort', async () => {
   // Built without threads, std::thread's constructor fails; neither thread

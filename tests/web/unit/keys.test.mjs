@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { toggleRow } from '../../../site/src/key_bar.js';
 import { BAR_KEYS, MORE_KEYS, fieldKeyBytes } from '../../../site/src/key_bytes.js';
+import { keyEventBytes } from '../../../site/src/key_events.js';
 import { fieldKey } from '../../../site/src/touch_field.js';
 
 const XTERM = {
@@ -57,4 +58,25 @@ describe('a tablet\'s keyboard in the page\'s own field', () => {
       assert.deepEqual([sent, event.prevented], bytes === null ? [[], false] : [[bytes], true]);
     });
   }
+});
+
+describe('the keys the terminal sends as the keyboard protocol\'s events where CDP cannot press them', () => {
+  const key = (name, code, more = {}) => ({ key: name, code, ctrlKey: false, altKey: false, shiftKey: false,
+                                            metaKey: false, isComposing: false, keyCode: 0, ...more });
+  const cases = [
+    // the key, on a Mac or not, its bytes (null: xterm.js sends it)
+    [key('@', 'KeyL', { altKey: true }), true, null], // Option types a character on a Mac ...
+    [key('l', 'KeyL', { altKey: true }), false, '\x1b[108::108;3u'], // ... and is Alt elsewhere
+    [key('@', 'KeyQ', { getModifierState: m => m === 'AltGraph' }), false, null],
+    [key('Escape', 'Escape', { isComposing: true }), false, null], // ends a composition
+    [key('Enter', 'Enter', { ctrlKey: true, keyCode: 229 }), false, null],
+    [key('a', 'KeyA', { metaKey: true }), false, null],
+    [key('Escape', 'Escape', { shiftKey: true }), false, '\x1b[27;2u'],
+    [key('A', 'KeyA', { ctrlKey: true, shiftKey: true }), false, '\x1b[97;6u'],
+    [key('4', 'Numpad4', { altKey: true }), false, '\x1b[57403;3u'], // no key: the PC composed a character
+    [key('ArrowLeft', 'Numpad4', { ctrlKey: true }), false, '\x1b[57417;5u'],
+    [key('Enter', 'Enter'), false, null], [key('n', 'KeyN'), false, null], [key('F1', 'F1', { ctrlKey: true }), false, null],
+  ];
+  for (const [pressed, mac, bytes] of cases)
+    test(`${JSON.stringify(pressed)}${mac ? ' on a Mac' : ''}`, () => assert.equal(keyEventBytes(pressed, mac), bytes));
 });

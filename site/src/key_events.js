@@ -1,0 +1,97 @@
+// @ts-check
+// The keys the browser tells apart and xterm.js does not (Escape, Ctrl+Enter,
+// Alt with a key, Ctrl with a digit, the keypad with Ctrl or Alt), as the
+// keyboard protocol's key events (CSI code ; modifiers u) that the program's
+// key decoder turns into the PC's codes, as at a terminal that speaks it.
+
+/** @typedef {{ key: string, code: string, ctrlKey: boolean, altKey: boolean, shiftKey: boolean, metaKey: boolean, isComposing: boolean, keyCode: number, getModifierState?: (key: string) => boolean }} KeyEvent */
+
+/** The protocol's codes of the keys without a character, by their `key`. */
+const NAMED_CODES = new Map([['Escape', 27], ['Enter', 13], ['Tab', 9], ['Backspace', 127]]);
+
+/** The protocol's codes of the keypad's keys (57399 is its 0), by the `key` they have without Num Lock. */
+const KEYPAD_CODES = new Map([
+  ['.', 57409], [',', 57409], ['/', 57410], ['*', 57411], ['-', 57412], ['+', 57413], ['Enter', 57414],
+  ['ArrowLeft', 57417], ['ArrowRight', 57418], ['ArrowUp', 57419], ['ArrowDown', 57420], ['PageUp', 57421],
+  ['PageDown', 57422], ['Home', 57423], ['End', 57424], ['Insert', 57425], ['Delete', 57426], ['Clear', 57427],
+]);
+
+/** The characters of the US layout's punctuation keys, by their `code`: the key's place, as the protocol names it. */
+const PLACES = new Map([
+  ['Minus', '-'], ['Equal', '='], ['BracketLeft', '['], ['BracketRight', ']'], ['Backslash', '\\'],
+  ['Semicolon', ';'], ['Quote', "'"], ['Backquote', '`'], ['Comma', ','], ['Period', '.'], ['Slash', '/'],
+  ['IntlBackslash', '\\'],
+]);
+
+/**
+ * The US layout's character at the key's place, as the PC's Alt codes go by the place.
+ * @param {string} code
+ * @returns {string | undefined}
+ */
+function placeOf(code) {
+  const letterOrDigit = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
+  if (letterOrDigit)
+    return (letterOrDigit[1] ?? letterOrDigit[2]).toLowerCase();
+  return PLACES.get(code);
+}
+
+/**
+ * The protocol's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
+ * @param {KeyEvent} event
+ */
+function modifiers(event) {
+  return 1 + (event.shiftKey ? 1 : 0) + (event.altKey ? 2 : 0) + (event.ctrlKey ? 4 : 0);
+}
+
+/**
+ * Whether the key types a character of the layout's: AltGr (which Windows
+ * reports as Ctrl+Alt), Option on a Mac, a dead key or a composition.
+ * @param {KeyEvent} event
+ * @param {boolean} mac
+ */
+function typesText(event, mac) {
+  return event.isComposing || event.keyCode === 229 || event.key === 'Dead' || event.metaKey ||
+    Boolean(event.getModifierState?.('AltGraph')) || (event.ctrlKey && event.altKey) || (mac && event.altKey);
+}
+
+/**
+ * The key event's bytes for a key pressed while the program reads keys (the
+ * character itself for AltGr's), or null for a key xterm.js sends as well
+ * as the protocol would (a character, Enter, the cursor and function keys,
+ * which xterm.js sends with their modifiers as terminals do).
+ * @param {KeyEvent} event
+ * @param {boolean} mac whether the system is a Mac, whose Option types characters
+ * @returns {string | null}
+ */
+export function keyEventBytes(event, mac) {
+  // AltGr as Windows reports it, Ctrl+Alt, types its character, whatever xterm.js thinks of it elsewhere.
+  if (event.ctrlKey && event.altKey && !event.metaKey && [...event.key].length === 1)
+    return event.key;
+  if (typesText(event, mac))
+    return null;
+  const held = event.ctrlKey || event.altKey;
+  const named = NAMED_CODES.get(event.key);
+  if (event.code.startsWith('Numpad'))
+    return held ? keypadBytes(event) : null;
+  if (named !== undefined)
+    return event.key === 'Escape' || held ? `\x1b[${named};${modifiers(event)}u` : null;
+  const key = event.key.toLowerCase();
+  // A letter or digit is its own key on every layout; another character's
+  // Alt code goes by the key's place, as the PC's did (Alt+ß is Alt+-).
+  const place = /^[a-z0-9]$/.test(key) ? key : placeOf(event.code);
+  if (!held || [...key].length !== 1 || place === undefined)
+    return null;
+  const base = event.altKey ? `::${place.codePointAt(0)}` : '';
+  return `\x1b[${key.codePointAt(0)}${base};${modifiers(event)}u`;
+}
+
+/**
+ * A keypad key with Ctrl or Alt: by its digit, or by what it is without Num Lock.
+ * @param {KeyEvent} event
+ * @returns {string | null}
+ */
+function keypadBytes(event) {
+  const digit = /^Numpad([0-9])$/.exec(event.code);
+  const code = digit && /^[0-9]$/.test(event.key) ? 57399 + Number(digit[1]) : KEYPAD_CODES.get(event.key);
+  return code === undefined ? null : `\x1b[${code};${modifiers(event)}u`;
+}
