@@ -1,6 +1,9 @@
 // @ts-check
-// The terminal's font as large as lets its 80 columns and 25 rows fit the
-// window (a phone's too), never larger than on a desktop.
+// The terminal's font as large as lets its 80 columns fit the window's
+// width (a phone's too), never larger than on a desktop. The rows are not
+// fitted to the height: a zoomed page or a soft keyboard leaves less
+// height than 25 rows need, and the page scrolls to the cursor's row
+// (in_view.js) rather than shrinking the text the zoom enlarged.
 
 const LARGEST = 15;
 const SMALLEST = 4;
@@ -20,17 +23,15 @@ export function smallerFont(size, scale, tries) {
 }
 
 /**
- * Tries font sizes from the largest down until the terminal fits `wide` by
- * `high` pixels; `tryFont` sets a size and measures the terminal then.
- * @param {(size: number) => { width: number, height: number }} tryFont
+ * Tries font sizes from the largest down until the terminal is at most
+ * `wide` pixels wide; `tryFont` sets a size and measures the terminal then.
+ * @param {(size: number) => number} tryFont
  * @param {number} wide
- * @param {number} high
  */
-export function fitFont(tryFont, wide, high) {
+export function fitFont(tryFont, wide) {
   let size = LARGEST;
   for (let tries = 0; tries < TRIES; ++tries) {
-    const { width, height } = tryFont(size);
-    const scale = Math.min(wide / width, high / height);
+    const scale = wide / tryFont(size);
     if (scale >= 1)
       return;
     size = smallerFont(size, scale, tries);
@@ -45,10 +46,11 @@ export function fitFont(tryFont, wide, high) {
 export function fit(terminal, screen) {
   const padding = 2 * parseFloat(getComputedStyle(screen).paddingLeft);
   const wide = (screen.parentElement?.clientWidth ?? 0) - padding;
-  const high = window.innerHeight - padding;
   const inner = /** @type {HTMLElement} */ (screen.querySelector('.xterm-screen'));
+  // The scrollbar's own room beside the rows (style.css).
+  const bar = parseFloat(getComputedStyle(/** @type {HTMLElement} */ (inner.parentElement)).paddingRight);
   fitFont(size => {
     terminal.options.fontSize = size;
-    return { width: inner.offsetWidth, height: inner.offsetHeight };
-  }, wide, high);
+    return inner.offsetWidth + bar;
+  }, wide);
 }

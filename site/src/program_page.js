@@ -86,6 +86,8 @@ function programView(page, name, own, bar) {
               view.loading, region, view.screen);
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
+                element('p', { className: 'hint turn' }, 'Quer gehalten zeigt das Telefon die Schrift doppelt so groß. ',
+                        'Mit zwei Fingern lässt sie sich auch vergrößern.'),
                 bar);
   page.append(element('div', { className: 'controls' }, view.again, element('span', {}, 'Status: ', view.status)),
               view.ended);

@@ -4,6 +4,7 @@
 // the keyboard, its cursor blinking by the page's timer, its font fitted.
 import { bell } from './bell.js';
 import { fit } from './font_fit.js';
+import { followCursor } from './in_view.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
@@ -33,7 +34,8 @@ export function makeTerminal(screen, keyboard) {
 
 /**
  * Once: the terminal in `screen`, named for the program `name`, its font
- * fitted, the focus on it, or on the page's own `field` where there is one.
+ * fitted, its cursor's row kept in view, the focus on it, or on the page's
+ * own `field` where there is one.
  * @param {XTerminal} terminal
  * @param {HTMLElement} screen
  * @param {string} name
@@ -51,6 +53,7 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   keepValueEmpty(textarea);
   blink(terminal, screen);
   fitToWindow(terminal, screen);
+  followCursor(terminal, screen, document.getElementById('keybar'));
   typeUnkeyedText(terminal, textarea, keyboard);
   if (field) {
     // The page's field has the focus, not the terminal: its cursor is drawn

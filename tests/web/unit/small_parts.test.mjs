@@ -1,10 +1,11 @@
 // The page's small rules: the bell's limit, the status in words, the font
-// fitted to the window, the list page's entries, who a key at the
+// fitted to the window, the scroll that shows the cursor's row, the list page's entries, who a key at the
 // terminal is for, and the question before the page is left.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { BellLimit } from '../../../site/src/bell.js';
 import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
+import { scrollToShow } from '../../../site/src/in_view.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
@@ -50,19 +51,32 @@ describe('the font fit', () => {
     ['a terminal that shrinks less than its font: six tries at most', () => [1000, 100], [990, 700],
      [15, 14.5, 14, 13.5, 12.5, 11.5]],
     ['too small a room: 4 is the least', () => [1000, 100], [100, 700], [15, 4, 4, 4, 4, 4]],
-    ['the height decides where it is the narrower', size => [10 * size, 40 * size], [1000, 300], [15, 7.5]],
+    ['the height does not decide: rows beyond the window are scrolled to', size => [10 * size, 40 * size], [1000, 300], [15]],
   ];
-  for (const [what, measure, [wide, high], tried] of cases) {
+  for (const [what, measure, [wide], tried] of cases) {
     test(what, () => {
       const sizes = [];
       fitFont(size => {
         sizes.push(size);
-        const [width, height] = measure(size);
-        return { width, height };
-      }, wide, high);
+        return measure(size)[0];
+      }, wide);
       assert.deepEqual(sizes, tried);
     });
   }
+});
+
+test('the scroll that shows the cursor\'s row: none if in view, else just enough, the top of a row taller than the room', () => {
+  const cases = [
+    // the row's top and bottom, the visible room's, the scroll
+    [100, 120, 0, 368, 0],
+    [0, 20, 0, 368, 0],
+    [476, 496, 0, 368, 128],
+    [-30, -10, 0, 368, -30],
+    [300, 340, 50, 80, 250],
+    [300, 340, 0, 330, 10],
+  ];
+  for (const [top, bottom, from, to, by] of cases)
+    assert.equal(scrollToShow(top, bottom, from, to), by, JSON.stringify([top, bottom, from, to]));
 });
 
 test('the list page shows each program\'s description under its name, linked to its page', () => {
