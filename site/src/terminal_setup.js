@@ -5,6 +5,7 @@
 import { bell } from './bell.js';
 import { fit } from './font_fit.js';
 import { followCursor } from './in_view.js';
+import { copyByLongPress } from './touch_copy.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
@@ -63,6 +64,7 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
     textarea.setAttribute('inputmode', 'none');
     screen.append(field);
     screen.addEventListener('click', () => field.focus());
+    copyByLongPress(terminal, screen);
     terminal.focus();
     field.focus();
   } else {

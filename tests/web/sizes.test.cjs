@@ -157,3 +157,32 @@ describe('a phone\'s small letters', () => {
     await done(page);
   });
 });
+
+test('on a phone a long press on a row selects and copies it; a tap still brings up the keyboard', async () => {
+  const page = await shared.browser.newPage();
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
+  await shared.browser.defaultBrowserContext().overridePermissions(
+    'http://127.0.0.1:' + shared.server.address().port, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  await page.goto(url_of(shared.server) + '?program=quotient');
+  await divide(page, 1, true);
+  const row = await page.evaluate(() => {
+    const rows = document.querySelector('.xterm-screen').getBoundingClientRect();
+    return { x: rows.left + 20, y: rows.top + 2.5 * rows.height / 25 }; // the third row: the quotient
+  });
+  const client = await page.createCDPSession();
+  const finger = [{ x: row.x, y: row.y, radiusX: 5, radiusY: 5, force: 1, id: 1 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
+  await new Promise(resolve => setTimeout(resolve, 800));
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const copied = 'Der Quotient ist 2 , Der Rest ist 2';
+  await page.waitForFunction(wanted => navigator.clipboard.readText().then(text => text === wanted), { timeout: 3000 },
+                             copied).catch(() => {});
+  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
+  assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.getSelection().trim()), copied);
+  // A short tap selects nothing new: it brings up the keyboard.
+  await page.touchscreen.tap(row.x, row.y + 40);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'touch-input');
+  await done(page);
+});

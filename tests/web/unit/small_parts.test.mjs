@@ -6,6 +6,7 @@ import { describe, test } from 'node:test';
 import { BellLimit } from '../../../site/src/bell.js';
 import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
 import { scrollToShow } from '../../../site/src/in_view.js';
+import { rowAt } from '../../../site/src/touch_copy.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
@@ -77,6 +78,14 @@ test('the scroll that shows the cursor\'s row: none if in view, else just enough
   ];
   for (const [top, bottom, from, to, by] of cases)
     assert.equal(scrollToShow(top, bottom, from, to), by, JSON.stringify([top, bottom, from, to]));
+});
+
+test('the row a long press selects: the view\'s row under the finger, in the buffer scrolled back, none beside the rows', () => {
+  // y, each row's height, the first row the view shows, the view's rows, the row
+  const cases = [[0, 20, 0, 25, 0], [45, 20, 0, 25, 2], [45, 20, 30, 25, 32], [499, 20, 0, 25, 24], [500, 20, 0, 25, null],
+                 [-1, 20, 0, 25, null]];
+  for (const [y, high, top, rows, row] of cases)
+    assert.equal(rowAt(y, high, top, rows), row, JSON.stringify([y, high, top, rows]));
 });
 
 test('the list page shows each program\'s description under its name, linked to its page', () => {
