@@ -87,7 +87,7 @@ function programView(page, name, own, bar) {
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
                         'Ein langer Druck auf eine Zeile kopiert sie.'),
-                element('p', { className: 'hint turn' }, 'Quer gehalten zeigt das Telefon die Schrift doppelt so groß. ',
+                element('p', { className: 'hint turn' }, 'Quer gehalten zeigt das Telefon die Schrift größer. ',
                         'Mit zwei Fingern lässt sie sich auch vergrößern.'),
                 bar);
   page.append(element('div', { className: 'controls' }, view.again, element('span', {}, 'Status: ', view.status)),

@@ -53,7 +53,7 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   silenceOwnLiveRegion(screen);
   keepValueEmpty(textarea);
   blink(terminal, screen);
-  fitToWindow(terminal, screen);
+  fitToWindow(terminal, screen, field !== null);
   followCursor(terminal, screen, document.getElementById('keybar'));
   typeUnkeyedText(terminal, textarea, keyboard);
   if (field) {
@@ -106,13 +106,15 @@ function keepValueEmpty(textarea) {
  * keyboard that comes up changes only its height, and leaves the font as it is.
  * @param {XTerminal} terminal
  * @param {HTMLElement} screen
+ * @param {boolean} rowsToo whether the rows fit the height too (phones and tablets, whose
+ *   page is not zoomed by the browser's zoom but by the fingers)
  */
-function fitToWindow(terminal, screen) {
-  fit(terminal, screen);
+function fitToWindow(terminal, screen, rowsToo) {
+  fit(terminal, screen, rowsToo);
   let width = window.innerWidth;
   window.addEventListener('resize', () => {
     if (window.innerWidth !== width)
-      fit(terminal, screen);
+      fit(terminal, screen, rowsToo);
     width = window.innerWidth;
   });
 }

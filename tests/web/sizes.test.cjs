@@ -1,4 +1,5 @@
-// The terminal at every size a pupil sees it: zoomed on a desktop, with a
+// The terminal at every size a pupil sees it: zoomed on a desktop (the
+// font fitted to the width alone), with a
 // tablet's soft keyboard up, on a phone upright, turned and pinched, and
 // its scrollbar beside the rows rather than over them.
 'use strict';
@@ -116,7 +117,7 @@ describe('the scrollbar covers no cell', () => {
 });
 
 describe('a phone\'s small letters', () => {
-  test('upright: all 80 columns, a hint to turn the phone; turned: the letters twice as large, still 80 columns', async () => {
+  test('upright: all 80 columns, a hint to turn the phone; turned: the letters larger, all 80 columns and 25 rows', async () => {
     const page = await at('limit', [390, 844, 3, true]);
     await waitFor(page, 'ein:');
     const upright = await boxes(page);
@@ -125,8 +126,9 @@ describe('a phone\'s small letters', () => {
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
     await page.waitForFunction(() => document.getElementById('terminal').terminal.options.fontSize > 10);
     const turned = await boxes(page);
-    assert.ok(turned.font >= 2 * upright.font, JSON.stringify([upright.font, turned.font]));
+    assert.ok(turned.font >= 1.4 * upright.font, JSON.stringify([upright.font, turned.font]));
     assert.ok(turned.rows.right <= turned.width, 'all 80 columns turned');
+    assert.ok(turned.rows.bottom - turned.rows.top <= 390, 'all 25 rows turned');
     assert.equal(await page.$eval('.turn', hint => hint.offsetHeight), 0, 'no hint once turned');
     inView('the cursor\'s row', turned.cursor, turned.visible);
     await done(page);

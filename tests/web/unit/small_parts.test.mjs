@@ -52,15 +52,17 @@ describe('the font fit', () => {
     ['a terminal that shrinks less than its font: six tries at most', () => [1000, 100], [990, 700],
      [15, 14.5, 14, 13.5, 12.5, 11.5]],
     ['too small a room: 4 is the least', () => [1000, 100], [100, 700], [15, 4, 4, 4, 4, 4]],
-    ['the height does not decide: rows beyond the window are scrolled to', size => [10 * size, 40 * size], [1000, 300], [15]],
+    ['the height decides where it is the narrower', size => [10 * size, 40 * size], [1000, 300], [15, 7.5]],
+    ['no height to fit (a desktop): the width alone decides', size => [10 * size, 40 * size], [1000, Infinity], [15]],
   ];
-  for (const [what, measure, [wide], tried] of cases) {
+  for (const [what, measure, [wide, high], tried] of cases) {
     test(what, () => {
       const sizes = [];
       fitFont(size => {
         sizes.push(size);
-        return measure(size)[0];
-      }, wide);
+        const [width, height] = measure(size);
+        return { width, height };
+      }, wide, high);
       assert.deepEqual(sizes, tried);
     });
   }
