@@ -1,6 +1,10 @@
 // @ts-check
-// The terminal's font as large as lets its 80 columns and 25 rows fit the
-// window (a phone's too), never larger than on a desktop.
+// The terminal's font as large as lets its 80 columns fit the window's
+// width (a phone's too), never larger than on a desktop, and on phones and
+// tablets its 25 rows the window's height too. On a desktop the rows are
+// not fitted to the height: a zoomed page leaves less height than 25 rows
+// need, and the page scrolls to the cursor's row (in_view.js) rather than
+// shrinking the text the zoom enlarged.
 
 const LARGEST = 15;
 const SMALLEST = 4;
@@ -38,17 +42,21 @@ export function fitFont(tryFont, wide, high) {
 }
 
 /**
- * The font of `terminal` fitted to the window, `screen` being its frame.
+ * The font of `terminal` fitted to the window, `screen` being its frame,
+ * to its height too if `rowsToo`.
  * @param {import('@xterm/xterm').Terminal} terminal
  * @param {HTMLElement} screen
+ * @param {boolean} rowsToo
  */
-export function fit(terminal, screen) {
+export function fit(terminal, screen, rowsToo) {
   const padding = 2 * parseFloat(getComputedStyle(screen).paddingLeft);
   const wide = (screen.parentElement?.clientWidth ?? 0) - padding;
-  const high = window.innerHeight - padding;
   const inner = /** @type {HTMLElement} */ (screen.querySelector('.xterm-screen'));
+  // The scrollbar's own room beside the rows (style.css).
+  const bar = parseFloat(getComputedStyle(/** @type {HTMLElement} */ (inner.parentElement)).paddingRight);
+  const high = rowsToo ? window.innerHeight - padding : Infinity;
   fitFont(size => {
     terminal.options.fontSize = size;
-    return { width: inner.offsetWidth, height: inner.offsetHeight };
+    return { width: inner.offsetWidth + bar, height: inner.offsetHeight };
   }, wide, high);
 }

@@ -30,7 +30,8 @@ function keys() {
             ' und ', kbd('Strg+L'), ' gehören dem Browser (neu laden, zurück, Adresszeile).'),
     element('li', {}, 'Auf Telefon und Tablet: Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
             'Die Tastenleiste darunter hat Enter, Esc, die Rücktaste, die Pfeile und die Tasten des Programms, ',
-            'hinter „F1–F10 …“ die Funktionstasten, Strg+C und Strg+D.'));
+            'hinter „F1–F10 …“ die Funktionstasten, Strg+C und Strg+D. ',
+            'Ein langer Druck auf eine Zeile kopiert sie; eingefügter Text kommt Zeile für Zeile, jede mit Enter.'));
 }
 
 /** @returns {HTMLDListElement} */

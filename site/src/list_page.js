@@ -48,9 +48,10 @@ export function showList(page, programs, unknown) {
   const list = element('dl', { className: 'programs' });
   for (const entry of listEntries(programs)) {
     // The program's screen, pictured by the build.
-    // The program's screen, pictured by the build at its own aspect, and a
+    // The program's screen, pictured by the build at its own aspect (the
+    // terminal's frame with its scrollbar's room, at a third), and a
     // way to the program for a tap or a click (the name is the one for the keyboard).
-    const picture = element('img', { src: entry.picture, alt: '', width: 244, height: 179 });
+    const picture = element('img', { src: entry.picture, alt: '', width: 247, height: 179 });
     const pictured = element('a', { href: entry.href, tabIndex: -1, ariaHidden: 'true' }, picture);
     picture.addEventListener('error', () => pictured.remove());
     list.append(element('dt', {}, element('a', { href: entry.href }, entry.name)),

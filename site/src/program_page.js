@@ -85,7 +85,10 @@ function programView(page, name, own, bar) {
                       ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.'),
               view.loading, region, view.screen);
   if (bar)
-    page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur.'),
+    page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
+                        'Ein langer Druck auf eine Zeile kopiert sie.'),
+                element('p', { className: 'hint turn' }, 'Quer gehalten zeigt das Telefon die Schrift größer. ',
+                        'Mit zwei Fingern lässt sie sich auch vergrößern.'),
                 bar);
   page.append(element('div', { className: 'controls' }, view.again, element('span', {}, 'Status: ', view.status)),
               view.ended);

@@ -4,6 +4,8 @@
 // the keyboard, its cursor blinking by the page's timer, its font fitted.
 import { bell } from './bell.js';
 import { fit } from './font_fit.js';
+import { followCursor } from './in_view.js';
+import { copyByLongPress } from './touch_copy.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
@@ -33,7 +35,8 @@ export function makeTerminal(screen, keyboard) {
 
 /**
  * Once: the terminal in `screen`, named for the program `name`, its font
- * fitted, the focus on it, or on the page's own `field` where there is one.
+ * fitted, its cursor's row kept in view, the focus on it, or on the page's
+ * own `field` where there is one.
  * @param {XTerminal} terminal
  * @param {HTMLElement} screen
  * @param {string} name
@@ -50,7 +53,8 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
   silenceOwnLiveRegion(screen);
   keepValueEmpty(textarea);
   blink(terminal, screen);
-  fitToWindow(terminal, screen);
+  fitToWindow(terminal, screen, field !== null);
+  followCursor(terminal, screen, document.getElementById('keybar'));
   typeUnkeyedText(terminal, textarea, keyboard);
   if (field) {
     // The page's field has the focus, not the terminal: its cursor is drawn
@@ -60,6 +64,7 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
     textarea.setAttribute('inputmode', 'none');
     screen.append(field);
     screen.addEventListener('click', () => field.focus());
+    copyByLongPress(terminal, screen);
     terminal.focus();
     field.focus();
   } else {
@@ -101,13 +106,15 @@ function keepValueEmpty(textarea) {
  * keyboard that comes up changes only its height, and leaves the font as it is.
  * @param {XTerminal} terminal
  * @param {HTMLElement} screen
+ * @param {boolean} rowsToo whether the rows fit the height too (phones and tablets, whose
+ *   page is not zoomed by the browser's zoom but by the fingers)
  */
-function fitToWindow(terminal, screen) {
-  fit(terminal, screen);
+function fitToWindow(terminal, screen, rowsToo) {
+  fit(terminal, screen, rowsToo);
   let width = window.innerWidth;
   window.addEventListener('resize', () => {
     if (window.innerWidth !== width)
-      fit(terminal, screen);
+      fit(terminal, screen, rowsToo);
     width = window.innerWidth;
   });
 }

@@ -1,10 +1,12 @@
 // The page's small rules: the bell's limit, the status in words, the font
-// fitted to the window, the list page's entries, who a key at the
+// fitted to the window, the scroll that shows the cursor's row, the list page's entries, who a key at the
 // terminal is for, and the question before the page is left.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { BellLimit } from '../../../site/src/bell.js';
 import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
+import { scrollToShow } from '../../../site/src/in_view.js';
+import { rowAt } from '../../../site/src/touch_copy.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
@@ -51,6 +53,7 @@ describe('the font fit', () => {
      [15, 14.5, 14, 13.5, 12.5, 11.5]],
     ['too small a room: 4 is the least', () => [1000, 100], [100, 700], [15, 4, 4, 4, 4, 4]],
     ['the height decides where it is the narrower', size => [10 * size, 40 * size], [1000, 300], [15, 7.5]],
+    ['no height to fit (a desktop): the width alone decides', size => [10 * size, 40 * size], [1000, Infinity], [15]],
   ];
   for (const [what, measure, [wide, high], tried] of cases) {
     test(what, () => {
@@ -63,6 +66,28 @@ describe('the font fit', () => {
       assert.deepEqual(sizes, tried);
     });
   }
+});
+
+test('the scroll that shows the cursor\'s row: none if in view, else just enough, the top of a row taller than the room', () => {
+  const cases = [
+    // the row's top and bottom, the visible room's, the scroll
+    [100, 120, 0, 368, 0],
+    [0, 20, 0, 368, 0],
+    [476, 496, 0, 368, 128],
+    [-30, -10, 0, 368, -30],
+    [300, 340, 50, 80, 250],
+    [300, 340, 0, 330, 10],
+  ];
+  for (const [top, bottom, from, to, by] of cases)
+    assert.equal(scrollToShow(top, bottom, from, to), by, JSON.stringify([top, bottom, from, to]));
+});
+
+test('the row a long press selects: the view\'s row under the finger, in the buffer scrolled back, none beside the rows', () => {
+  // y, each row's height, the first row the view shows, the view's rows, the row
+  const cases = [[0, 20, 0, 25, 0], [45, 20, 0, 25, 2], [45, 20, 30, 25, 32], [499, 20, 0, 25, 24], [500, 20, 0, 25, null],
+                 [-1, 20, 0, 25, null]];
+  for (const [y, high, top, rows, row] of cases)
+    assert.equal(rowAt(y, high, top, rows), row, JSON.stringify([y, high, top, rows]));
 });
 
 test('the list page shows each program\'s description under its name, linked to its page', () => {
