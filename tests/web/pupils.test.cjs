@@ -303,6 +303,32 @@ describe('the list page and the words', () => {
   });
 });
 
+test('the manual on a phone: in English, readable at 390 px without sideways scrolling, with a way back to its program',
+     async () => {
+  for (const program of ['quotient', 'compass']) {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await page.goto(url_of(shared.server).replace('index.html', 'manual/' + program + '.html'));
+    const laid = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      wide: document.documentElement.scrollWidth,
+      text: Math.min(...[...document.querySelectorAll('p')].map(p => parseFloat(getComputedStyle(p).fontSize))),
+      line: Math.min(...[...document.querySelectorAll('p')].filter(p => p.textContent.trim().length > 60)
+        .map(p => p.getBoundingClientRect().width)),
+    }));
+    assert.equal(laid.lang, 'en');
+    assert.ok(laid.wide <= 390, `the page is ${laid.wide} px wide`);
+    assert.ok(laid.text >= 16, `text of ${laid.text} px`);
+    assert.ok(laid.line >= 300, `a paragraph of ${laid.line} px across`);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.tap('a.back')]);
+    assert.ok(page.url().endsWith('/index.html?program=' + program), page.url());
+    await waitFor(page, program === 'compass' ? PROMPT : 'Dividend');
+    await done(page);
+  }
+});
+
 describe('print, colours, motion', () => {
   test('printing prints the whole transcript, dark on white', async () => {
     const page = await open(shared.browser, 'quotient');
