@@ -329,6 +329,57 @@ test('the manual on a phone: in English, readable at 390 px without sideways scr
   }
 });
 
+describe('a slow network', () => {
+  // The layout's shifts, summed from the page's start, as the browser scores them.
+  const watchShifts = page => page.evaluateOnNewDocument(() => {
+    window.shifted = 0;
+    new PerformanceObserver(list => { for (const entry of list.getEntries()) window.shifted += entry.value; })
+      .observe({ type: 'layout-shift', buffered: true });
+  });
+
+  for (const [width, height, phone] of [[1366, 768, false], [390, 844, true]]) {
+    test(`at ${width} px: progress in the terminal's place, nothing moves when it comes, and keys typed meanwhile are kept`,
+         async () => {
+      const slow = await serve({ 'xterm.js': 1500 });
+      const page = await shared.browser.newPage();
+      page.errors = [];
+      page.on('pageerror', error => page.errors.push(error.message));
+      await page.setViewport({ width, height, isMobile: phone, hasTouch: phone });
+      await watchShifts(page);
+      await page.goto(url_of(slow) + '?program=compass', { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => /2 von 3 Dateien/.test(document.querySelector('#terminal .loading').textContent),
+                                 { polling: 10 });
+      const waiting = await page.$eval('#terminal', box => [box.querySelector('progress').value, box.offsetHeight]);
+      assert.equal(waiting[0], 2); // the program's file and xterm.css; xterm.js held back
+      assert.ok(waiting[1] > 200, `a box of ${waiting[1]} px kept for the terminal`);
+      assert.equal(await page.$('.xterm'), null, 'the terminal is not there yet');
+      await page.keyboard.type('nno');
+      await page.waitForSelector('.xterm-rows');
+      await waitFor(page, 'Ihre Position ist 11, 8');
+      await new Promise(resolve => setTimeout(resolve, 300)); // the help below, laid out
+      const shifted = await page.evaluate(() => window.shifted);
+      assert.ok(shifted < 0.01, `the layout shifted by ${shifted}`);
+      await done(page);
+      slow.close();
+    });
+  }
+
+  test('every text file has its gzip and brotli copies beside it, the same bytes, and the script is minified', () => {
+    const zlib = require('node:zlib');
+    const texts = fs.readdirSync(SITE, { recursive: true })
+      .filter(name => /\.(html|js|css|txt)$/.test(name) && !name.startsWith('einmaleins-page')); // the kit's example page: its own
+    assert.ok(texts.length > 20, texts.join(' '));
+    for (const name of texts) {
+      const bytes = fs.readFileSync(path.join(SITE, name));
+      assert.deepEqual(zlib.gunzipSync(fs.readFileSync(path.join(SITE, name + '.gz'))), bytes, name + '.gz');
+      assert.deepEqual(zlib.brotliDecompressSync(fs.readFileSync(path.join(SITE, name + '.br'))), bytes, name + '.br');
+    }
+    const size = name => fs.statSync(path.join(SITE, name)).size;
+    assert.ok(size('xterm.js.br') < size('xterm.js') / 4, 'xterm.js in brotli');
+    assert.ok(fs.readFileSync(path.join(SITE, 'app.js'), 'utf8').split('\n').length < 50, 'app.js minified');
+  });
+});
+
 describe('print, colours, motion', () => {
   test('printing prints the whole transcript, dark on white', async () => {
     const page = await open(shared.browser, 'quotient');
