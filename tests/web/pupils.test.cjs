@@ -380,6 +380,58 @@ describe('a slow network', () => {
   });
 });
 
+test('offline after the first visit over http, under the README\'s policy: the list and another program, then an update taken',
+     async () => {
+  const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; " +
+              "style-src 'self' 'unsafe-inline'; img-src 'self' data:";
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-offline-'));
+  fs.cpSync(SITE, root, { recursive: true });
+  const server = await serve({}, [], { 'Content-Security-Policy': CSP }, root);
+  const port = server.address().port;
+  const base = url_of(server);
+  const context = await shared.browser.createBrowserContext();
+  const visit = async (program, errors = []) => {
+    const page = await context.newPage();
+    page.errors = errors;
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.goto(base + (program ? '?program=' + program : ''));
+    return page;
+  };
+  const kept = page => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.keys();
+  });
+  const first = await visit(null);
+  await first.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50, timeout: 20000 });
+  const [version] = await kept(first);
+  assert.match(version, /^pcdialoge-[0-9a-f]{16}$/);
+  await first.close();
+
+  server.closeAllConnections();
+  await new Promise(resolve => server.close(resolve));
+  const list = await visit(null);
+  assert.ok(await list.$('a[href="index.html?program=treasure"]'), 'the list, offline');
+  await done(list);
+  const limit = await visit('limit');
+  await waitFor(limit, 'ein:');
+  await limit.keyboard.type('150\n');
+  assert.equal(await status(limit), '0');
+  await limit.close();
+
+  // A new version on the server: taken at the next visit, the old one dropped.
+  const worker = path.join(root, 'service-worker.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = 'fedcba9876543210'"));
+  await new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
+  const again = await visit(null);
+  await again.evaluate(() => navigator.serviceWorker.getRegistration().then(found => found.update()));
+  await again.waitForFunction(async () => JSON.stringify(await caches.keys()) === '["pcdialoge-fedcba9876543210"]',
+                              { polling: 100, timeout: 20000 });
+  await done(again);
+  await context.close();
+  server.close();
+  fs.rmSync(root, { recursive: true });
+});
+
 describe('print, colours, motion', () => {
   test('printing prints the whole transcript, dark on white', async () => {
     const page = await open(shared.browser, 'quotient');
