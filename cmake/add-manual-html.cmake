@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
-# add_manual_html(<variable> <html> <page> [WINDOWS])
+# add_manual_html(<variable> <html> <page> [WINDOWS] [BACK <link>])
 #
 # Makes <html> of the manual page <page> when built, as on Linux or, with
-# WINDOWS, in the page's Windows form (by manual-html.cmake), and appends
+# WINDOWS, in the page's Windows form (by manual-html.cmake), with BACK a
+# link at its top back to <link> (the program's page), and appends
 # <html> to <variable>. groff makes HTML only with its HTML device, which
 # the package groff has and groff-base alone has not: without it no page is
 # made nor appended, and the configure step says so once.
@@ -11,7 +12,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/packages.cmake)
 find_program(GROFF groff)
 
 function(add_manual_html variable html page)
-  cmake_parse_arguments(PARSE_ARGV 3 MANUAL "WINDOWS" "" "")
+  cmake_parse_arguments(PARSE_ARGV 3 MANUAL "WINDOWS" "BACK" "")
   groff_makes_html(${page} made)
   if(NOT made)
     return()
@@ -23,7 +24,7 @@ function(add_manual_html variable html page)
   endif()
   set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/manual-html.cmake)
   add_custom_command(OUTPUT ${html}
-                     COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${page} -DHTML=${html} -DFORM=${form}
+                     COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${page} -DHTML=${html} -DFORM=${form} -DBACK=${MANUAL_BACK}
                              -P ${script}
                      DEPENDS ${page} ${script} VERBATIM)
   set(${variable} ${${variable}} ${html} PARENT_SCOPE)

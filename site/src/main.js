@@ -10,11 +10,14 @@
 // manual page (if any) on the page element, and runs it alone.
 import { PROGRAMS } from 'pcdialoge-programs';
 import { chosenProgram, showList } from './list_page.js';
+import { keepForOffline } from './offline.js';
 import { showProgram } from './program_page.js';
 
 const page = /** @type {HTMLElement} */ (document.getElementById('page'));
 const { program, title, manual } = page.dataset;
 const chosen = chosenProgram(new URLSearchParams(location.search).get('program'), PROGRAMS.map(([name]) => name));
+if (!program)
+  keepForOffline();
 if (program)
   showProgram(page, program, { title: title ?? '', manual });
 else if (chosen.known)

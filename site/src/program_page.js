@@ -15,6 +15,7 @@ import { Spoken, spokenRegion } from './spoken.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
 import { touchField, touchFirst } from './touch_field.js';
+import { keepTypedAhead } from './typed_ahead.js';
 import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
@@ -31,6 +32,7 @@ import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
  * @property {string} name @property {OwnProgram | null} own @property {View} view @property {Keyboard} keyboard
  * @property {{ field: HTMLInputElement, reset: () => void } | null} touch the page's own field, on phones and tablets
  * @property {(terminal: XTerminal) => void} showBeside
+ * @property {() => void} typedAheadEnds the keys typed before the terminal opened are its from then on
  */
 
 
@@ -45,7 +47,7 @@ export function showProgram(page, name, own = null) {
   // the smaller one, and its instance is made while the terminal still
   // loads), then the terminal's.
   const script = load('script', { src: name + '.js' });
-  const terminalFiles = Promise.all([load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })]);
+  const terminalFiles = [load('script', { src: 'xterm.js' }), load('link', { rel: 'stylesheet', href: 'xterm.css' })];
   document.title = own ? own.title : name + ' – pcdialoge';
   const keyboard = new Keyboard();
   const send = (/** @type {string} */ text) => keyboard.send(text);
@@ -53,9 +55,27 @@ export function showProgram(page, name, own = null) {
   const numbers = !own && LINE_PROGRAMS.includes(name);
   const touch = touchFirst(query => matchMedia(query).matches) ? touchField(send, numbers) : null;
   const view = programView(page, name, own, touch ? keyBar(send, numbers) : null);
+  showProgress(view.loading, [script, ...terminalFiles]);
   /** @type {ProgramPage} */
-  const shown = { name, own, view, keyboard, touch, showBeside: besideOnce(page, name, own, view.about) };
-  whenLoaded(shown, script, terminalFiles);
+  const shown = { name, own, view, keyboard, touch, showBeside: besideOnce(page, name, own, view.about),
+                  typedAheadEnds: keepTypedAhead(send) };
+  whenLoaded(shown, script, Promise.all(terminalFiles));
+}
+
+/**
+ * How many of the page's `files` have loaded, in `loading`'s words and bar.
+ * @param {HTMLElement} loading
+ * @param {Promise<unknown>[]} files
+ */
+function showProgress(loading, files) {
+  const bar = element('progress', { max: files.length, value: 0 });
+  const count = element('span', {});
+  let done = 0;
+  const told = () => { count.textContent = ` (${done} von ${files.length} Dateien)`; bar.value = done; };
+  told();
+  loading.append(count, element('br'), bar);
+  for (const file of files)
+    file.then(() => { ++done; told(); }, () => {});
 }
 
 /**
@@ -83,7 +103,9 @@ function programView(page, name, own, bar) {
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
               element('p', { id: 'way-out' }, kbd(LEAVE_KEY),
                       ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.'),
-              view.loading, region, view.screen);
+              region, view.screen);
+  // The word that it loads holds the terminal's place, the size it will have: nothing moves when it comes.
+  view.screen.append(view.loading);
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
                         'Ein langer Druck auf eine Zeile kopiert sie.'),
@@ -157,6 +179,7 @@ function whenLoaded(shown, script, terminalFiles) {
  * @param {XTerminal} terminal
  */
 function opened(shown, terminal) {
+  shown.typedAheadEnds();
   openTerminal(terminal, shown.view.screen, shown.name, shown.touch?.field ?? null, shown.keyboard);
 }
 

@@ -303,6 +303,135 @@ describe('the list page and the words', () => {
   });
 });
 
+test('the manual on a phone: in English, readable at 390 px without sideways scrolling, with a way back to its program',
+     async () => {
+  for (const program of ['quotient', 'compass']) {
+    const page = await shared.browser.newPage();
+    page.errors = [];
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await page.goto(url_of(shared.server).replace('index.html', 'manual/' + program + '.html'));
+    const laid = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      wide: document.documentElement.scrollWidth,
+      text: Math.min(...[...document.querySelectorAll('p')].map(p => parseFloat(getComputedStyle(p).fontSize))),
+      line: Math.min(...[...document.querySelectorAll('p')].filter(p => p.textContent.trim().length > 60)
+        .map(p => p.getBoundingClientRect().width)),
+    }));
+    assert.equal(laid.lang, 'en');
+    assert.ok(laid.wide <= 390, `the page is ${laid.wide} px wide`);
+    assert.ok(laid.text >= 16, `text of ${laid.text} px`);
+    assert.ok(laid.line >= 300, `a paragraph of ${laid.line} px across`);
+    await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.tap('a.back')]);
+    assert.ok(page.url().endsWith('/index.html?program=' + program), page.url());
+    await waitFor(page, program === 'compass' ? PROMPT : 'Dividend');
+    await done(page);
+  }
+});
+
+describe('a slow network', () => {
+  // The layout's shifts, summed from the page's start, as the browser scores them.
+  const watchShifts = page => page.evaluateOnNewDocument(() => {
+    window.shifted = 0;
+    new PerformanceObserver(list => { for (const entry of list.getEntries()) window.shifted += entry.value; })
+      .observe({ type: 'layout-shift', buffered: true });
+  });
+
+  for (const [width, height, phone] of [[1366, 768, false], [390, 844, true]]) {
+    test(`at ${width} px: progress in the terminal's place, nothing moves when it comes, and keys typed meanwhile are kept`,
+         async () => {
+      const slow = await serve({ 'xterm.js': 1500 });
+      const page = await shared.browser.newPage();
+      page.errors = [];
+      page.on('pageerror', error => page.errors.push(error.message));
+      await page.setViewport({ width, height, isMobile: phone, hasTouch: phone });
+      await watchShifts(page);
+      await page.goto(url_of(slow) + '?program=compass', { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => /2 von 3 Dateien/.test(document.querySelector('#terminal .loading').textContent),
+                                 { polling: 10 });
+      const waiting = await page.$eval('#terminal', box => [box.querySelector('progress').value, box.offsetHeight]);
+      assert.equal(waiting[0], 2); // the program's file and xterm.css; xterm.js held back
+      assert.ok(waiting[1] > 200, `a box of ${waiting[1]} px kept for the terminal`);
+      assert.equal(await page.$('.xterm'), null, 'the terminal is not there yet');
+      await page.keyboard.type('nno');
+      await page.waitForSelector('.xterm-rows');
+      await waitFor(page, 'Ihre Position ist 11, 8');
+      await new Promise(resolve => setTimeout(resolve, 300)); // the help below, laid out
+      const shifted = await page.evaluate(() => window.shifted);
+      assert.ok(shifted < 0.01, `the layout shifted by ${shifted}`);
+      await done(page);
+      slow.close();
+    });
+  }
+
+  test('every text file has its gzip and brotli copies beside it, the same bytes, and the script is minified', () => {
+    const zlib = require('node:zlib');
+    const texts = fs.readdirSync(SITE, { recursive: true })
+      .filter(name => /\.(html|js|css|txt)$/.test(name) && !name.startsWith('einmaleins-page')); // the kit's example page: its own
+    assert.ok(texts.length > 20, texts.join(' '));
+    for (const name of texts) {
+      const bytes = fs.readFileSync(path.join(SITE, name));
+      assert.deepEqual(zlib.gunzipSync(fs.readFileSync(path.join(SITE, name + '.gz'))), bytes, name + '.gz');
+      assert.deepEqual(zlib.brotliDecompressSync(fs.readFileSync(path.join(SITE, name + '.br'))), bytes, name + '.br');
+    }
+    const size = name => fs.statSync(path.join(SITE, name)).size;
+    assert.ok(size('xterm.js.br') < size('xterm.js') / 4, 'xterm.js in brotli');
+    assert.ok(fs.readFileSync(path.join(SITE, 'app.js'), 'utf8').split('\n').length < 50, 'app.js minified');
+  });
+});
+
+test('offline after the first visit over http, under the README\'s policy: the list and another program, then an update taken',
+     async () => {
+  const CSP = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; connect-src 'self' data:; " +
+              "style-src 'self' 'unsafe-inline'; img-src 'self' data:";
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'pcdialoge-offline-'));
+  fs.cpSync(SITE, root, { recursive: true });
+  const server = await serve({}, [], { 'Content-Security-Policy': CSP }, root);
+  const port = server.address().port;
+  const base = url_of(server);
+  const context = await shared.browser.createBrowserContext();
+  const visit = async (program, errors = []) => {
+    const page = await context.newPage();
+    page.errors = errors;
+    page.on('pageerror', error => page.errors.push(error.message));
+    await page.goto(base + (program ? '?program=' + program : ''));
+    return page;
+  };
+  const kept = page => page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return caches.keys();
+  });
+  const first = await visit(null);
+  await first.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50, timeout: 20000 });
+  const [version] = await kept(first);
+  assert.match(version, /^pcdialoge-[0-9a-f]{16}$/);
+  await first.close();
+
+  server.closeAllConnections();
+  await new Promise(resolve => server.close(resolve));
+  const list = await visit(null);
+  assert.ok(await list.$('a[href="index.html?program=treasure"]'), 'the list, offline');
+  await done(list);
+  const limit = await visit('limit');
+  await waitFor(limit, 'ein:');
+  await limit.keyboard.type('150\n');
+  assert.equal(await status(limit), '0');
+  await limit.close();
+
+  // A new version on the server: taken at the next visit, the old one dropped.
+  const worker = path.join(root, 'service-worker.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[0-9a-f]+'/, "const VERSION = 'fedcba9876543210'"));
+  await new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
+  const again = await visit(null);
+  await again.evaluate(() => navigator.serviceWorker.getRegistration().then(found => found.update()));
+  await again.waitForFunction(async () => JSON.stringify(await caches.keys()) === '["pcdialoge-fedcba9876543210"]',
+                              { polling: 100, timeout: 20000 });
+  await done(again);
+  await context.close();
+  server.close();
+  fs.rmSync(root, { recursive: true });
+});
+
 describe('print, colours, motion', () => {
   test('printing prints the whole transcript, dark on white', async () => {
     const page = await open(shared.browser, 'quotient');

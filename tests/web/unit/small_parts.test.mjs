@@ -1,6 +1,7 @@
 // The page's small rules: the bell's limit, the status in words, the font
-// fitted to the window, the scroll that shows the cursor's row, the list page's entries, who a key at the
-// terminal is for, and the question before the page is left.
+// fitted to the window, the scroll that shows the cursor's row, the list
+// page's entries, who a key at the terminal is for, the question before the
+// page is left, and the keys typed before the terminal is there.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { BellLimit } from '../../../site/src/bell.js';
@@ -11,6 +12,7 @@ import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
 import { terminalKeyAction } from '../../../site/src/terminal_keys.js';
+import { typedAheadBytes } from '../../../site/src/typed_ahead.js';
 
 describe('the bell\'s limit', () => {
   test('three rings within a second, then none until the first is a second old', () => {
@@ -146,4 +148,16 @@ describe('the program ?program= asks for', () => {
   ];
   for (const [what, asked, known, unknown] of cases)
     test(what, () => assert.deepEqual(chosenProgram(asked, names), { known, unknown }));
+});
+
+test('keys typed before the terminal is there: the bytes the terminal would send, or the browser\'s', () => {
+  const key = (name, chord = {}) => ({ key: name, keyCode: 0, isComposing: false, ctrlKey: false, altKey: false,
+                                       metaKey: false, ...chord });
+  const cases = [
+    [key('n'), 'n'], [key('ü'), 'ü'], [key(' '), ' '], [key('Enter'), '\r'], [key('Backspace'), '\x7f'],
+    [key('ArrowUp'), '\x1b[A'], [key('F1'), '\x1bOP'], [key('c', { ctrlKey: true }), '\x03'],
+    [key('Tab'), null], [key('F6'), null], [key('Shift'), null], [key('r', { altKey: true }), null],
+    [key('l', { metaKey: true }), null], [key('a', { keyCode: 229 }), 'a'], [key('Dead', { keyCode: 229 }), null],
+  ];
+  assert.deepEqual(cases.map(([event]) => typedAheadBytes(event)), cases.map(([, bytes]) => bytes));
 });
