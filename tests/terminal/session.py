@@ -17,6 +17,10 @@ import traceback
 
 from dialogue import RUNNER, program
 
+# How long a wait may take: a program under an emulator starts and answers
+# some times slower, the more so on a loaded machine.
+PATIENCE = 15.0 if RUNNER else 5.0
+
 
 def stty_g(fd):
     """What `stty -g` says of the terminal at fd."""
@@ -129,7 +133,7 @@ class Session:
                 return self.output
             self.output += chunk
 
-    def wait_for_output(self, expected, timeout=5.0):
+    def wait_for_output(self, expected, timeout=PATIENCE):
         end = time.monotonic() + timeout
         while expected not in self.output:
             if time.monotonic() > end:
@@ -139,7 +143,7 @@ class Session:
     def in_key_mode(self):
         return not (termios.tcgetattr(self.slave)[3] & termios.ICANON)
 
-    def wait_for_key_mode(self, wanted=True, timeout=5.0):
+    def wait_for_key_mode(self, wanted=True, timeout=PATIENCE):
         end = time.monotonic() + timeout
         while self.in_key_mode() != wanted:
             if time.monotonic() > end:
@@ -152,7 +156,7 @@ class Session:
     def settings(self):
         return stty_g(self.slave)
 
-    def report(self, timeout=5.0):
+    def report(self, timeout=PATIENCE):
         """The next thing the leader saw happen to the program: 'exit N', 'signal N', 'stopped N'..."""
         ready, _, _ = select.select([self.reports], [], [], timeout)
         if not ready:
