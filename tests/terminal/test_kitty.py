@@ -24,14 +24,8 @@ class RealKitty(unittest.TestCase):
 
     def test_each_key_gives_the_pcs_code(self):
         x = self.start("echo $? > status.txt")
-        before = x.first_key("codes.txt")
-        for key, _ in KEYS:
-            x.key(key)
-            time.sleep(0.05)
-        x.key("q")
-        x.wait_for("status.txt", "0")
-        expected = before + [code for _, key_codes in KEYS for code in key_codes] + [113]
-        self.assertEqual(x.codes("codes.txt"), expected)
+        read, expected = x.codes_of_keys(KEYS, 0.05)
+        self.assertEqual(read, expected)
 
     def test_the_shell_after_the_program_gets_the_older_forms_again(self):
         # After the pop, Escape is one byte again.

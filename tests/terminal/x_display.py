@@ -118,6 +118,18 @@ class XDisplay:
         time.sleep(0.3)
         return self.codes(name)
 
+    def codes_of_keys(self, keys, pause):
+        """Types each of `keys` (rows of pc_keys_for), `pause` s apart, then q,
+        which ends the shape `codes` (its output in codes.txt, its status in
+        status.txt): the codes it read, and the codes the keys should give."""
+        before = self.first_key("codes.txt")
+        for key, _ in keys:
+            self.key(key)
+            time.sleep(pause)
+        self.key("q")
+        self.wait_for("status.txt", "0")
+        return self.codes("codes.txt"), before + [code for _, codes in keys for code in codes] + [113]
+
 
 def stop(process):
     process.kill()

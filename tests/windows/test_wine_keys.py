@@ -2,7 +2,6 @@
 window of wine's own under Xvfb, keys typed into it with xdotool, each
 giving the PC's code (the mapping's every case is the unit tests')."""
 import os
-import time
 import unittest
 
 from x_display import XDisplay, pc_keys_for
@@ -23,14 +22,8 @@ class WineConsoleKeys(unittest.TestCase):
         x.start([os.environ["PROGRAM_RUNNER"], "explorer", "/desktop=keys,640x480", "wineconsole", "cmd", "/c",
                  "run.bat"])
         x.focus(["--name", "Wine desktop"])
-        before = x.first_key("codes.txt")
-        for key, _ in KEYS:
-            x.key(key)
-            time.sleep(0.1)
-        x.key("q")
-        x.wait_for("status.txt", "0")
-        expected = before + [code for _, key_codes in KEYS for code in key_codes] + [113]
-        self.assertEqual(x.codes("codes.txt"), expected)
+        read, expected = x.codes_of_keys(KEYS, 0.1)
+        self.assertEqual(read, expected)
 
 
 if __name__ == "__main__":
