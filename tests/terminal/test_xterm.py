@@ -18,9 +18,20 @@ KEYS = [("n", [110]), ("Up", [0, 72]), ("ctrl+Left", [0, 115]), ("F1", [0, 59]),
 class RealXterm(unittest.TestCase):
     def test_nothing_of_the_protocol_and_the_keys_as_before(self):
         x = XDisplay(self)
-        x.start(["xterm", "-e", "sh", "-c", "script -q -c '%s > codes.txt' written.txt; echo $? > status.txt; sleep 30"
-                 % CODES])
-        x.focus(["--class", "xterm"])
+        command = ["xterm", "-e", "sh", "-c", "script -q -c '%s > codes.txt' written.txt; echo $? > status.txt; sleep 30"
+                   % CODES]
+        # Now and then, on a loaded machine, no xterm window ever comes up:
+        # that one is ended and another started, three at the most.
+        for attempt in range(3):
+            xterm = x.start(command)
+            try:
+                x.focus(["--class", "xterm"], timeout=20)
+                break
+            except AssertionError:
+                xterm.kill()
+                xterm.wait()
+                if attempt == 2:
+                    raise
         before = x.first_key("codes.txt")
         for key, _ in KEYS:
             x.key(key)

@@ -69,6 +69,7 @@ class XDisplay:
         process = subprocess.Popen(command, env=self.env, cwd=self.dir, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         self.test.addCleanup(stop, process)
+        return process
 
     def focus(self, search, timeout=60.0):
         """Waits for a window that `xdotool search` finds by `search` and gives it the focus
