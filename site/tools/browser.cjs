@@ -78,9 +78,19 @@ async function text(page) {
   return (await rows(page)).join('\n');
 }
 
+// Until `predicate(...args)` in the page is true. A check that throws (the
+// terminal not made yet, a promise rejected) counts as false and is tried
+// again: puppeteer's own wait would stop polling at a first check that throws
+// and then wait out its whole timeout.
+function until(page, predicate, options, ...args) {
+  const tried = `(async () => { try { return await (${predicate})(...${JSON.stringify(args)}); } catch { return false; } })()`;
+  return page.waitForFunction(tried, options);
+}
+
+// Until `what` is among all the terminal has shown, `count` times at least.
 async function waitFor(page, what, count = 1, timeout = 10000) {
   try {
-    await page.waitForFunction((wanted, times) => {
+    await until(page, (wanted, times) => {
       const buffer = document.getElementById('terminal').terminal.buffer.active;
       let shown = '';
       for (let i = 0; i < buffer.length; ++i)
@@ -92,9 +102,10 @@ async function waitFor(page, what, count = 1, timeout = 10000) {
   }
 }
 
+// The program's end as the page's status shows it.
 async function status(page, timeout = 10000) {
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout, polling: 10 });
+  await until(page, () => document.getElementById('status').textContent !== '', { timeout, polling: 10 });
   return page.$eval('#status', e => e.textContent);
 }
 
-module.exports = { SITE, PROGRAMS, launch, close, url_of, open, rows, history, text, waitFor, status };
+module.exports = { SITE, PROGRAMS, launch, close, url_of, open, rows, history, text, until, waitFor, status };

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { SITE, PROGRAMS, launch, close, url_of, open, rows, history, text, waitFor, status } =
+const { SITE, PROGRAMS, launch, close, url_of, open, rows, history, text, until, waitFor, status } =
   require('../../site/tools/browser.cjs');
 
 // A static server of the site (or of the folder `root`) on the loopback
@@ -81,4 +81,4 @@ async function done(page) {
 }
 
 module.exports = { PROGRAMS, PROMPT, RETRY, launch, close, serve, sharedForTheFile, url_of, open, onPhone, rows, history,
-                   text, waitFor, status, answeredLimit, done };
+                   text, until, waitFor, status, answeredLimit, done };

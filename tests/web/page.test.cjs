@@ -4,7 +4,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, rows, history, text, waitFor, status, answeredLimit,
+const { PROMPT, RETRY, serve, sharedForTheFile, url_of, open, rows, history, text, until, waitFor, status, answeredLimit,
         done } = require('./browser.cjs');
 
 const DIVIDEND = 'Geben Sie den Dividend ein:';
@@ -47,7 +47,7 @@ describe('copy', () => {
         assert.equal(await status(page), '130');
         return done(page);
       }
-      await page.waitForFunction(() => navigator.clipboard.readText().then(t => t !== 'nothing yet'));
+      await until(page, () => navigator.clipboard.readText().then(t => t !== 'nothing yet'));
       assert.equal((await clipboard(page)).trimEnd(), DIVIDEND);
       assert.equal(await page.$eval('#status', e => e.textContent), '');
       await page.keyboard.type('9\n4\nn\n');
@@ -188,7 +188,7 @@ describe('phones and tablets', () => {
       // A resize refits the font in a frame of its own, after the event: the
       // fit is awaited, and what is measured then must hold.
       if (!touch)
-        await page.waitForFunction(() => {
+        await until(page, () => {
           const box = document.querySelector('.xterm-screen').getBoundingClientRect();
           return box.right <= innerWidth && box.height <= innerHeight;
         }, { timeout: 3000 }).catch(() => {});
@@ -345,7 +345,7 @@ describe('screen readers', () => {
     assert.equal(await status(page), '0');
     assert.ok(await onTerminal(page));
     assert.equal(await page.$eval('#again', e => e.textContent), 'Neu starten');
-    await page.waitForFunction(() => document.querySelectorAll('.xterm-rows .xterm-cursor').length === 0);
+    await until(page, () => document.querySelectorAll('.xterm-rows .xterm-cursor').length === 0);
     await page.focus('.xterm-helper-textarea');
     const before = await text(page);
     await page.keyboard.type('123');
@@ -354,7 +354,7 @@ describe('screen readers', () => {
     await page.keyboard.press('F6');
     assert.equal(await focused(page), 'again');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('status').textContent === '');
+    await until(page, () => document.getElementById('status').textContent === '');
     await waitFor(page, 'ein:');
     await done(page);
   });
@@ -384,12 +384,12 @@ describe('the cursor', () => {
     await waitFor(page, PROMPT);
     const seen = await watched(page, 2200);
     assert.match(seen, /#{3,}\.{3,}#{3,}\.{3,}/, seen);
-    await page.waitForFunction(() => getComputedStyle(document.querySelector('.xterm-rows .xterm-cursor')).backgroundColor !==
+    await until(page, () => getComputedStyle(document.querySelector('.xterm-rows .xterm-cursor')).backgroundColor !==
                                'rgb(170, 170, 170)', { polling: 10 });
     await page.keyboard.press('x');
     await waitFor(page, RETRY);
     // The answer is in the terminal's buffer before its rows are drawn: watched from the frame that draws it.
-    await page.waitForFunction(retry => document.querySelector('.xterm-rows').textContent.includes(retry), { polling: 10 },
+    await until(page, retry => document.querySelector('.xterm-rows').textContent.includes(retry), { polling: 10 },
                                RETRY);
     assert.match(await watched(page, 300), /^#+$/, 'shown after the key');
     await done(page);
@@ -443,7 +443,7 @@ describe('the screen shows the line', () => {
         else
           await page.keyboard.type(key);
       }
-      await page.waitForFunction(shown => {
+      await until(page, shown => {
         const buffer = document.getElementById('terminal').terminal.buffer.active;
         return shown.every((row, i) => buffer.getLine(i).translateToString(true).trimEnd() === row);
       }, { timeout: 10000, polling: 20 }, screen).catch(async () => assert.deepEqual((await rows(page)).slice(0, screen.length), screen));
@@ -542,7 +542,7 @@ describe('help, errors and loading', () => {
     const first = await heap();
     for (let i = 0; i < 100; ++i) {
       await page.click('#again');
-      await page.waitForFunction(() => window.instances.length > 0 &&
+      await until(page, () => window.instances.length > 0 &&
                                  document.getElementById('terminal').terminal.buffer.active.getLine(0).translateToString().includes('ein:'),
                                  { polling: 10 });
     }

@@ -7,7 +7,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { describe, test } = require('node:test');
-const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, onPhone, history, waitFor, status, done } =
+const { PROMPT, launch, close, serve, sharedForTheFile, url_of, open, onPhone, history, until, waitFor, status, done } =
   require('./browser.cjs');
 const { SITE } = require('../../site/tools/browser.cjs');
 
@@ -31,7 +31,7 @@ describe('a screen reader hears', () => {
     test(`${program}: the first prompt, then the answer and the end whole, the focus staying on the terminal`, async () => {
       const page = await open(shared.browser, program);
       await waitFor(page, prompt);
-      await page.waitForFunction(() => document.querySelectorAll('#spoken p').length > 0, { polling: 10 });
+      await until(page, () => document.querySelectorAll('#spoken p').length > 0, { polling: 10 });
       assert.deepEqual(await said(page), [prompt]);
       await page.keyboard.type(number + '\n');
       assert.equal(await status(page), '0');
@@ -55,7 +55,7 @@ describe('a screen reader hears', () => {
       await page.keyboard.type(key);
       await waitFor(page, PROMPT, i + 2);
     }
-    await page.waitForFunction(count => document.querySelectorAll('#spoken p').length >= count, { polling: 10 }, 8);
+    await until(page, count => document.querySelectorAll('#spoken p').length >= count, { polling: 10 }, 8);
     const spoken = await said(page);
     assert.deepEqual(spoken.slice(-2), ['Ihre Position ist 10, 9\n' + PROMPT, 'Ihre Position ist 10, 10\n' + PROMPT]);
     const heard = await tree(page);
@@ -152,7 +152,7 @@ describe('keys', () => {
       await page.keyboard.type(key);
       await waitFor(page, PROMPT, i + 2);
     }
-    await page.waitForFunction(() => document.querySelector('.xterm-helper-textarea').value === '', { timeout: 2000 });
+    await until(page, () => document.querySelector('.xterm-helper-textarea').value === '', { timeout: 2000 });
     const focused = await page.accessibility.snapshot({ root: await page.$('.xterm-helper-textarea') });
     assert.equal(focused.value ?? '', '');
     assert.match(focused.description ?? '', /F6/);
@@ -197,7 +197,7 @@ describe('touch laptops and number prompts', () => {
     await page.keyboard.up('Control');
     assert.equal(await page.$eval('#status', e => e.textContent), '', 'copied, not ended');
     await page.mouse.wheel({ deltaY: -400 });
-    await page.waitForFunction(() => {
+    await until(page, () => {
       const buffer = document.getElementById('terminal').terminal.buffer.active;
       return buffer.viewportY < buffer.baseY;
     }, { timeout: 3000 });
@@ -274,7 +274,7 @@ describe('the list page and the words', () => {
 
   test('the screen pictures keep their aspect, and a click on one opens its program', async () => {
     const page = await open(shared.browser, null);
-    await page.waitForFunction(() => [...document.querySelectorAll('dl img')].every(p => p.complete && p.naturalWidth > 0));
+    await until(page, () => [...document.querySelectorAll('dl img')].every(p => p.complete && p.naturalWidth > 0));
     const aspects = await page.$$eval('dl img', pictures => pictures.map(p => [
       Math.round(100 * p.naturalWidth / p.naturalHeight), Math.round(100 * p.width / p.height)]));
     assert.equal(aspects.length, 9);
@@ -347,7 +347,7 @@ describe('a slow network', () => {
       await page.setViewport({ width, height, isMobile: phone, hasTouch: phone });
       await watchShifts(page);
       await page.goto(url_of(slow) + '?program=compass', { waitUntil: 'domcontentloaded' });
-      await page.waitForFunction(() => /2 von 3 Dateien/.test(document.querySelector('#terminal .loading').textContent),
+      await until(page, () => /2 von 3 Dateien/.test(document.querySelector('#terminal .loading').textContent),
                                  { polling: 10 });
       const waiting = await page.$eval('#terminal', box => [box.querySelector('progress').value, box.offsetHeight]);
       assert.equal(waiting[0], 2); // the program's file and xterm.css; xterm.js held back
@@ -402,7 +402,7 @@ test('offline after the first visit over http, under the README\'s policy: the l
     return caches.keys();
   });
   const first = await visit(null);
-  await first.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 50, timeout: 20000 });
+  await until(first, () => navigator.serviceWorker.controller !== null, { polling: 50, timeout: 20000 });
   const [version] = await kept(first);
   assert.match(version, /^pcdialoge-[0-9a-f]{16}$/);
   await first.close();
@@ -424,7 +424,7 @@ test('offline after the first visit over http, under the README\'s policy: the l
   await new Promise(resolve => server.listen(port, '127.0.0.1', resolve));
   const again = await visit(null);
   await again.evaluate(() => navigator.serviceWorker.getRegistration().then(found => found.update()));
-  await again.waitForFunction(async () => JSON.stringify(await caches.keys()) === '["pcdialoge-fedcba9876543210"]',
+  await until(again, async () => JSON.stringify(await caches.keys()) === '["pcdialoge-fedcba9876543210"]',
                               { polling: 100, timeout: 20000 });
   await done(again);
   await context.close();
@@ -513,7 +513,7 @@ describe('hosting', () => {
     await page.keyboard.down('Control');
     await page.keyboard.press('c');
     await page.keyboard.up('Control');
-    await page.waitForFunction(() => window.copied !== undefined, { timeout: 3000 });
+    await until(page, () => window.copied !== undefined, { timeout: 3000 });
     assert.equal((await page.evaluate(() => window.copied)).trimEnd(), 'Geben Sie den Dividend ein:');
     assert.equal(await page.$eval('#status', e => e.textContent), '', 'copied, not ended');
     await page.waitForSelector('#help');

@@ -5,7 +5,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { sharedForTheFile, url_of, waitFor, done } = require('./browser.cjs');
+const { sharedForTheFile, url_of, until, waitFor, done } = require('./browser.cjs');
 
 const shared = sharedForTheFile();
 
@@ -85,7 +85,7 @@ test('a tablet\'s soft keyboard up in landscape: the cursor\'s row and the key b
     await divide(page, 3, true);
     // The keyboard takes 400 of the 768 pixels.
     await page.setViewport({ width: 1024, height: 368, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-    await page.waitForFunction(() => visualViewport.height === 368);
+    await until(page, () => visualViewport.height === 368);
     await frames(page);
     const check = async step => {
       const seen = await boxes(page);
@@ -124,7 +124,7 @@ describe('a phone\'s small letters', () => {
     assert.ok(upright.rows.right <= upright.width && upright.font >= 7, JSON.stringify(upright));
     assert.ok(await page.$eval('.turn', hint => hint.offsetHeight > 0 && /Quer gehalten/.test(hint.textContent)));
     await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
-    await page.waitForFunction(() => document.getElementById('terminal').terminal.options.fontSize > 10);
+    await until(page, () => document.getElementById('terminal').terminal.options.fontSize > 10);
     const turned = await boxes(page);
     assert.ok(turned.font >= 1.4 * upright.font, JSON.stringify([upright.font, turned.font]));
     assert.ok(turned.rows.right <= turned.width, 'all 80 columns turned');
@@ -147,7 +147,7 @@ describe('a phone\'s small letters', () => {
     // Headless Chromium does not zoom for a synthesized pinch: the zoom it ends in, set as the browser would.
     const client = await page.createCDPSession();
     await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: 3 });
-    await page.waitForFunction(() => visualViewport.scale > 2.9);
+    await until(page, () => visualViewport.scale > 2.9);
     await frames(page);
     const pinched = await page.evaluate(() => ({
       font: document.getElementById('terminal').terminal.options.fontSize, scale: visualViewport.scale,
@@ -179,7 +179,7 @@ test('on a phone a long press on a row selects and copies it; a tap still brings
   await new Promise(resolve => setTimeout(resolve, 800));
   await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   const copied = 'Der Quotient ist 2 , Der Rest ist 2';
-  await page.waitForFunction(wanted => navigator.clipboard.readText().then(text => text === wanted), { timeout: 3000 },
+  await until(page, wanted => navigator.clipboard.readText().then(text => text === wanted), { timeout: 3000 },
                              copied).catch(() => {});
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
   assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.getSelection().trim()), copied);
