@@ -36,11 +36,17 @@ export function spokenText(output) {
 }
 
 export class Spoken {
-  /** @param {(text: string) => void} announce puts a text into the live region */
-  constructor(announce) {
+  /**
+   * @param {(text: string) => void} announce puts a text into the live region
+   * @param {(callback: () => void) => void} [later] when the texts said go into the region: at once, unless put off
+   */
+  constructor(announce, later = callback => callback()) {
     this.announce = announce;
+    this.later = later;
     this.decoder = new TextDecoder();
     this.pending = '';
+    /** @type {string[]} the texts said and not yet in the region, in order */
+    this.queued = [];
   }
 
   /**
@@ -53,17 +59,43 @@ export class Spoken {
       this.pending = this.pending.slice(-SAID_AT_MOST);
   }
 
-  /** Announces what was heard since the last say, if it has any words. */
+  /**
+   * Announces what was heard since the last say, if it has any words, as
+   * one text (when `later` calls back, with those said before it).
+   */
   say() {
+    if (this.queueHeard() && this.queued.length === 1)
+      this.later(() => this.announceQueued());
+  }
+
+  /** Announces what was heard and all said before it now: at a run's end, before the end is told. */
+  sayNow() {
+    this.queueHeard();
+    this.announceQueued();
+  }
+
+  /**
+   * What was heard, as one text after those said before it, if it has any words.
+   * @returns {boolean} whether it had
+   */
+  queueHeard() {
     const text = spokenText(this.pending.slice(-SAID_AT_MOST));
     this.pending = '';
     if (text !== '')
+      this.queued.push(text);
+    return text !== '';
+  }
+
+  /** The texts said so far into the region, in order. */
+  announceQueued() {
+    for (const text of this.queued.splice(0))
       this.announce(text);
   }
 
   /** A new start: nothing held of the run before is said. */
   forget() {
     this.pending = '';
+    this.queued = [];
     this.decoder = new TextDecoder();
   }
 }

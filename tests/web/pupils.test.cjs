@@ -65,6 +65,29 @@ describe('a screen reader hears', () => {
     await done(page);
   });
 
+  test('compass: an answer goes into the live region after the frame that shows it, not in the key\'s own task', async () => {
+    const page = await open(shared.browser, 'compass');
+    await waitFor(page, PROMPT);
+    await until(page, () => document.querySelectorAll('#spoken p').length > 0, { polling: 10 });
+    await page.evaluate(prompt => {
+      window.seen = [];
+      let frames = 0;
+      const counted = () => { ++frames; requestAnimationFrame(counted); };
+      requestAnimationFrame(counted);
+      window.addEventListener('keydown', () => { frames = 0; }, true);
+      const shown = () => document.querySelector('.xterm-rows').textContent.split(prompt).length - 1;
+      new MutationObserver(() => window.seen.push([frames, shown()]))
+        .observe(document.getElementById('spoken'), { childList: true });
+    }, PROMPT);
+    await page.keyboard.press('x');
+    await waitFor(page, PROMPT, 2);
+    await until(page, () => window.seen.length > 0, { polling: 10 });
+    const [[frames, prompts]] = await page.evaluate(() => window.seen);
+    assert.ok(frames >= 1, 'the region changed before a frame was drawn');
+    assert.equal(prompts, 2, 'the answer was on the screen');
+    await done(page);
+  });
+
   test('on a phone the cursor shows where the next character goes, though the page\'s field has the focus', async () => {
     const page = await onPhone(shared, 'limit');
     await waitFor(page, 'ein:');
