@@ -60,12 +60,21 @@ export function followCursor(terminal, screen, bar) {
     if (by !== 0)
       window.scrollBy(0, by);
   };
+  // Measured after the frame that draws the row, when the page's layout is
+  // done: measured in the render, the layout was worked out ahead of that
+  // frame (0.1 ms of each key's echo in compass, whose answer moves the row).
   let row = -1;
+  let measuring = false;
   terminal.onRender(() => {
     const buffer = terminal.buffer.active;
     const now = buffer.baseY + buffer.cursorY;
-    if (now !== row)
-      show();
+    if (now !== row && !measuring) {
+      measuring = true;
+      requestAnimationFrame(() => setTimeout(() => {
+        measuring = false;
+        show();
+      }));
+    }
     row = now;
   });
   if (!visible)
