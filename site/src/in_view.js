@@ -60,9 +60,10 @@ export function followCursor(terminal, screen, bar) {
     if (by !== 0)
       window.scrollBy(0, by);
   };
-  // Measured after the frame that draws the row, when the page's layout is
-  // done: measured in the render, the layout was worked out ahead of that
-  // frame (0.1 ms of each key's echo in compass, whose answer moves the row).
+  // Measured in a task of its own after the frame that draws the row (the
+  // render is that frame's), when the page's layout is done: measured in the
+  // render, the layout was worked out then, ahead of drawing the frame (about
+  // 0.06 ms of each key's echo in compass, whose answers move the row).
   let row = -1;
   let measuring = false;
   terminal.onRender(() => {
@@ -70,10 +71,10 @@ export function followCursor(terminal, screen, bar) {
     const now = buffer.baseY + buffer.cursorY;
     if (now !== row && !measuring) {
       measuring = true;
-      requestAnimationFrame(() => setTimeout(() => {
+      setTimeout(() => {
         measuring = false;
         show();
-      }));
+      });
     }
     row = now;
   });
