@@ -188,3 +188,57 @@ test('on a phone a long press on a row selects and copies it; a tap still brings
   assert.equal(await page.evaluate(() => document.activeElement.id), 'touch-input');
   await done(page);
 });
+
+// A finger put down at `x`, `from`, drawn to `to` a few pixels at a time, and lifted.
+async function swipe(page, x, from, to) {
+  const client = await page.createCDPSession();
+  const at = y => [{ x, y, radiusX: 5, radiusY: 5, force: 1, id: 1 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+  const step = Math.sign(to - from) * 6;
+  for (let y = from + step; Math.abs(to - y) >= Math.abs(step); y += step)
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(y) });
+  await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(to) });
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await client.detach();
+}
+
+describe('scrolling back by touch', () => {
+  for (const [device, window] of [['a phone', [390, 844, 3, true]], ['a tablet', [1024, 768, 1, true]]]) {
+    test(`on ${device} a swipe over the terminal scrolls its lines back and on with the finger, the page still; typing goes back to the end`,
+         async () => {
+      const page = await at('quotient', window);
+      await divide(page, 9, true); // 36 lines
+      const place = () => page.evaluate(() => {
+        const buffer = document.getElementById('terminal').terminal.buffer.active;
+        return { back: buffer.baseY - buffer.viewportY, page: scrollY, focus: document.activeElement.id };
+      });
+      await page.evaluate(() => {
+        window.pageMoved = 0;
+        addEventListener('scroll', () => ++window.pageMoved);
+      });
+      const before = await place();
+      assert.equal(before.back, 0);
+      const { x, top, high } = await page.evaluate(() => {
+        const rows = document.querySelector('.xterm-screen').getBoundingClientRect();
+        return { x: rows.left + rows.width / 2, top: rows.top, high: rows.height / 25 };
+      });
+      // Down by eight rows and a half: eight lines back.
+      await swipe(page, x, top + 4 * high, top + 12.5 * high);
+      await frames(page);
+      const back = await place();
+      assert.deepEqual([back.back, back.page, back.focus], [8, before.page, before.focus]);
+      // Up by three rows: three lines on.
+      await swipe(page, x, top + 15 * high, top + 12 * high);
+      await frames(page);
+      assert.equal((await place()).back, 5);
+      assert.equal(await page.evaluate(() => window.pageMoved), 0, 'the page did not scroll meanwhile');
+      assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.getSelection()), '',
+                   'no row selected by the swipe');
+      await page.focus('#touch-input');
+      await page.keyboard.type('j');
+      await waitFor(page, '(j/n): j');
+      assert.equal((await place()).back, 0);
+      await done(page);
+    });
+  }
+});
