@@ -183,6 +183,19 @@ test('on a phone a long press on a row selects and copies it; a tap still brings
                              copied).catch(() => {});
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
   assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.getSelection().trim()), copied);
+  // Said where it is seen and heard, without a move of the focus, and only for a moment.
+  const told = await page.$eval('#copied', note => {
+    const box = note.getBoundingClientRect();
+    return { words: note.textContent, role: note.getAttribute('role'), focus: document.activeElement.id,
+             seen: box.height > 0 && box.top >= visualViewport.offsetTop && box.bottom <= visualViewport.offsetTop + visualViewport.height,
+             colours: [getComputedStyle(note).color, getComputedStyle(note).backgroundColor] };
+  });
+  assert.deepEqual(told, { words: 'Zeile kopiert.', role: 'status', focus: 'touch-input', seen: true,
+                           colours: ['rgb(0, 0, 0)', 'rgb(255, 255, 255)'] });
+  const heard = await page.accessibility.snapshot({ root: await page.$('#copied'), interestingOnly: false });
+  assert.equal(heard.role, 'status');
+  assert.ok(JSON.stringify(heard).includes('"Zeile kopiert."'), JSON.stringify(heard));
+  await until(page, () => document.getElementById('copied').textContent === '', { timeout: 5000 });
   // A short tap selects nothing new: it brings up the keyboard.
   await page.touchscreen.tap(row.x, row.y + 40);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'touch-input');
