@@ -26,6 +26,7 @@ import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
  * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
  * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
  * @property {Spoken} spoken what a screen reader is told of the output
+ * @property {boolean} touch whether the page is laid out for touch (the key bar, the page's own field)
  */
 /**
  * @typedef {object} ProgramPage
@@ -98,11 +99,11 @@ function programView(page, name, own, bar) {
     loading: element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …'),
     about: element('div', { id: 'about', lang: 'en' }),
     spoken: new Spoken(announce),
+    touch: bar !== null,
   };
   page.append(element('h1', {}, own ? own.title : name),
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
-              element('p', { id: 'way-out' }, kbd(LEAVE_KEY),
-                      ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.'),
+              wayOut(bar !== null),
               region, view.screen);
   // The word that it loads holds the terminal's place, the size it will have: nothing moves when it comes.
   view.screen.append(view.loading);
@@ -115,6 +116,17 @@ function programView(page, name, own, bar) {
   page.append(element('div', { className: 'controls' }, view.again, element('span', {}, 'Status: ', view.status)),
               view.ended);
   return view;
+}
+
+/**
+ * How to get from the terminal to the page's controls: the leave key, or by
+ * touch, where the F-keys hide behind the key bar, a tap.
+ * @param {boolean} touch
+ * @returns {HTMLElement}
+ */
+function wayOut(touch) {
+  return touch ? element('p', { id: 'way-out' }, 'Unter dem Terminal: die Tastenleiste, „Neu starten“ und die Hilfe.')
+               : element('p', { id: 'way-out' }, kbd(LEAVE_KEY), ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.');
 }
 
 /**

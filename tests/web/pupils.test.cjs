@@ -160,6 +160,28 @@ describe('keys', () => {
   });
 });
 
+describe('how to start again, as the pupil\'s layout has it', () => {
+  const cases = [
+    // the layout, its page, what the end says of a new start, what the way out above the terminal says
+    ['a desktop', () => open(shared.browser, 'limit'), 'Neu starten: F6, dann Enter.', /^F6 führt aus dem Terminal/],
+    ['a phone', () => onPhone(shared, 'limit'), 'Neu starten: Tippen Sie auf „Neu starten“.', /^Unter dem Terminal: .*„Neu starten“/],
+  ];
+  for (const [layout, opened, again, way] of cases) {
+    test(`on ${layout}`, async () => {
+      const page = await opened();
+      await waitFor(page, 'ein:');
+      if (await page.$('#touch-input'))
+        await page.focus('#touch-input');
+      await page.keyboard.type('150\n');
+      assert.equal(await status(page), '0');
+      await until(page, () => document.getElementById('ended').textContent !== '');
+      assert.equal(await page.$eval('#ended', e => e.textContent), 'Programm beendet, Status 0. ' + again);
+      assert.match(await page.$eval('#way-out', e => e.textContent), way);
+      await done(page);
+    });
+  }
+});
+
 describe('touch laptops and number prompts', () => {
   // A laptop with a touch screen: touch points, a touch pointer beside the
   // touchpad, which is the primary pointer.

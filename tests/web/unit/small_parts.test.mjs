@@ -37,6 +37,7 @@ describe('the status', () => {
     test('status ' + code, () => {
       assert.equal(statusText(code), String(code));
       assert.equal(endedText(code), 'Programm beendet, Status ' + code + '. Neu starten: F6, dann Enter.');
+      assert.equal(endedText(code, true), 'Programm beendet, Status ' + code + '. Neu starten: Tippen Sie auf „Neu starten“.');
     });
 });
 
