@@ -32,6 +32,20 @@ export function pastedKeys(text) {
   return text.replace(/\r?\n/g, '\r');
 }
 
+/**
+ * What an insertion of text at once types where the one-line field would
+ * lose its line ends (a keyboard's clipboard strip, a dictation): its lines,
+ * each with Enter; null for any other input, which the field's change types.
+ * @param {string} inputType
+ * @param {string | null | undefined} data
+ * @returns {string | null}
+ */
+export function insertedLines(inputType, data) {
+  if (!data || !/[\r\n]/.test(data) || !inputType.startsWith('insert') || inputType === 'insertCompositionText')
+    return null;
+  return pastedKeys(data);
+}
+
 // The field's text as the page last saw it, and whether a composition is under way.
 export class FieldText {
   constructor() {
@@ -131,6 +145,14 @@ export function touchField(send, numbers = false) {
   field.addEventListener('compositionend', () => {
     text.composing = false;
     changed();
+  });
+  field.addEventListener('beforeinput', event => {
+    const lines = event.isComposing ? null
+      : insertedLines(event.inputType, event.data ?? event.dataTransfer?.getData('text/plain'));
+    if (lines === null)
+      return;
+    event.preventDefault();
+    send(lines);
   });
   field.addEventListener('input', changed);
   field.addEventListener('keydown', event => fieldKey(event, send));

@@ -261,6 +261,23 @@ test('on a phone, text pasted into the page\'s field keeps its lines', async () 
   await done(page);
 });
 
+test('on a phone, lines inserted into the page\'s field in one go (a keyboard\'s clipboard strip) stay lines', async () => {
+  const page = await onPhone(shared, 'quotient');
+  await waitFor(page, 'Dividend ein:');
+  await page.focus('#touch-input');
+  const client = await page.createCDPSession();
+  await client.send('Input.insertText', { text: '20\n6\nj\n' });
+  await waitFor(page, 'Dividend ein:', 2);
+  assert.ok((await history(page)).includes('Der Quotient ist 3 , Der Rest ist 2'), await history(page));
+  await client.send('Input.insertText', { text: '9\r\n4\r\nn' }); // the last line without its end: no Enter yet
+  await waitFor(page, '(j/n): n');
+  assert.equal(await page.$eval('#status', e => e.textContent), '');
+  await client.send('Input.insertText', { text: '\n' });
+  assert.equal(await status(page), '0');
+  await client.detach();
+  await done(page);
+});
+
 describe('the list page and the words', () => {
   test('treasure\'s description gives nothing away, on the list or beside the program', async () => {
     const list = await open(shared.browser, null);
