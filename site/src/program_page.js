@@ -250,11 +250,11 @@ function running(shown, terminal, first) {
     }
   });
   middleClickPastes(view.screen, terminal, focus);
-  printTranscript(terminal, view.screen);
+  const transcriptAnew = printTranscript(terminal, view.screen);
   watchLeaving(alive, focus, view.again);
   // An instance that could not be made (a damaged file) runs nothing, and says so.
   first.then(() => {
-    view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
+    view.again.addEventListener('click', () => runs.restart(() => { touch?.reset(); transcriptAnew(); }, focus));
     runs.start(first);
   }, failed => loadFailed(shown, failed));
 }

@@ -494,6 +494,40 @@ describe('print, colours, motion', () => {
     await done(page);
   });
 
+  test('a run longer than the terminal keeps: the printout says first that the lines before are gone, and the end below',
+       async () => {
+    const page = await open(shared.browser, 'quotient');
+    await waitFor(page, 'Dividend ein:');
+    const printed = async () => {
+      await page.pdf(); // printed as the browser prints: its beforeprint, its print media
+      await page.emulateMediaType('print');
+      const seen = await page.evaluate(() => {
+        const [transcript, ended] = ['transcript', 'ended'].map(id => document.getElementById(id));
+        return { text: transcript.textContent, ended: ended.textContent, shown: getComputedStyle(ended).display !== 'none',
+                 below: ended.getBoundingClientRect().top >= transcript.getBoundingClientRect().bottom };
+      });
+      await page.emulateMediaType('screen');
+      return seen;
+    };
+    // 300 turns pasted, 1204 lines: the terminal keeps 1025 of them.
+    await page.evaluate(() => document.getElementById('terminal').terminal.paste('9\n4\nj\n'.repeat(299) + '9\n4\nn\n'));
+    assert.equal(await status(page, 30000), '0');
+    await until(page, () => document.getElementById('ended').textContent !== '');
+    const long = await printed();
+    const [first, ...kept] = long.text.split('\n');
+    assert.equal(first, '[Die Zeilen davor sind nicht mehr da: Das Terminal behält nur die letzten 1025 Zeilen eines Laufs.]');
+    assert.equal(kept.join('\n'), (await history(page)).trimEnd());
+    assert.deepEqual([long.ended.startsWith('Programm beendet, Status 0.'), long.shown, long.below], [true, true, true]);
+    // A new start, a short run: nothing of it is gone.
+    await page.click('#again');
+    await waitFor(page, 'Dividend ein:');
+    await page.keyboard.type('9\n4\nn\n');
+    assert.equal(await status(page), '0');
+    const short = await printed();
+    assert.equal(short.text, (await history(page)).trimEnd());
+    await done(page);
+  });
+
   test('a dark colour scheme is followed', async () => {
     const page = await shared.browser.newPage();
     page.errors = [];

@@ -11,6 +11,7 @@ import { rowAt } from '../../../site/src/touch_copy.js';
 import { Swipe } from '../../../site/src/touch_scroll.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
+import { lostWords, transcriptText } from '../../../site/src/printed.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
 import { terminalKeyAction } from '../../../site/src/terminal_keys.js';
 import { typedAheadBytes } from '../../../site/src/typed_ahead.js';
@@ -180,4 +181,12 @@ describe('a swipe over the terminal', () => {
       assert.deepEqual(path.map(([x, y]) => swipe.to(x, y)), lines);
     });
   }
+});
+
+test('the printed transcript: its lines, the blank ones at its end left out, and first a line that says when lines before are gone', () => {
+  const buffer = lines => ({ length: lines.length, getLine: y => ({ translateToString: () => lines[y] }) });
+  assert.equal(transcriptText(buffer(['a', 'b', '', ''])), 'a\nb');
+  assert.equal(transcriptText(buffer(['c', 'd'])), 'c\nd');
+  assert.equal(transcriptText(buffer(['c', 'd']), 1025), lostWords(1025) + '\nc\nd');
+  assert.match(lostWords(1025), /nicht mehr da.*1025 Zeilen/);
 });
