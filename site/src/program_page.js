@@ -109,7 +109,7 @@ function programView(page, name, own, bar) {
   view.screen.append(view.loading);
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
-                        'Ein langer Druck auf eine Zeile kopiert sie.'),
+                        'Wischen blättert durch die Zeilen, ein langer Druck auf eine Zeile kopiert sie.'),
                 element('p', { className: 'hint turn' }, 'Quer gehalten zeigt das Telefon die Schrift größer. ',
                         'Mit zwei Fingern lässt sie sich auch vergrößern.'),
                 bar);

@@ -251,6 +251,10 @@ describe('scrolling back by touch', () => {
       await page.keyboard.type('j');
       await waitFor(page, '(j/n): j');
       assert.equal((await place()).back, 0);
+      // A tap, the finger held still, still brings up the keyboard.
+      await page.evaluate(() => document.activeElement.blur());
+      await page.touchscreen.tap(x, top + 10 * high);
+      assert.equal((await place()).focus, 'touch-input');
       await done(page);
     });
   }
