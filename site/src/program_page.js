@@ -23,10 +23,10 @@ import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
 /** @typedef {import('./run.js').Program} Program */
 /**
  * @typedef {object} View
+ * @property {boolean} touch whether the page is laid out for touch (the key bar, the page's own field)
  * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
  * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
  * @property {Spoken} spoken what a screen reader is told of the output
- * @property {boolean} touch whether the page is laid out for touch (the key bar, the page's own field)
  */
 /**
  * @typedef {object} ProgramPage
@@ -92,6 +92,7 @@ function showProgress(loading, files) {
 function programView(page, name, own, bar) {
   const { region, announce } = spokenRegion();
   const view = {
+    touch: bar !== null,
     status: element('span', { id: 'status' }),
     ended: element('p', { id: 'ended', role: 'status' }),
     again: element('button', { type: 'button', id: 'again', disabled: true }, 'Neu starten'),
@@ -99,7 +100,6 @@ function programView(page, name, own, bar) {
     loading: element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …'),
     about: element('div', { id: 'about', lang: 'en' }),
     spoken: new Spoken(announce),
-    touch: bar !== null,
   };
   page.append(element('h1', {}, own ? own.title : name),
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
