@@ -156,6 +156,13 @@ describe('a phone\'s small letters', () => {
     assert.equal(pinched.font, before.font, 'the font is not fitted anew');
     assert.equal(pinched.width, before.rows.right - before.rows.left, 'the 80 columns as they were');
     assert.ok(pinched.font * pinched.scale >= 20, JSON.stringify(pinched));
+    // Zoomed, the fingers move the page, not the terminal's lines; back at 1, a swipe scrolls the lines again.
+    const swipes = () => page.$eval('#terminal', screen => screen.classList.contains('swipe-scrolls'));
+    assert.equal(await swipes(), false);
+    await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+    await until(page, () => visualViewport.scale < 1.01);
+    await frames(page);
+    assert.equal(await swipes(), true);
     await done(page);
   });
 });
