@@ -322,6 +322,66 @@ for (const [source, { xterm, viewport }, left] of SOURCES)
       server.close();
     });
 
+// The key bar's keys on a phone, each followed by the bar's n, all clicked
+// at once: Escape is read at once, not as Alt with the n after it.
+test('the key bar\'s keys read as the same keys typed, with no pause, in order', async () => {
+  const BAR = [['Esc', [27]], ['Enter', [13]], ['⌫', [8]], ['←', [0, 75]], ['↑', [0, 72]], ['↓', [0, 80]],
+               ['→', [0, 77]], ['F1', [0, 59]], ['F6', [0, 64]], ['F10', [0, 68]], ['Strg+C', [3]], ['Strg+D', [4]]];
+  const page = await open('file://' + path.join(pages.codes, 'index.html'), { viewport: PHONE });
+  await waitFor(page, 'Tasten:');
+  await page.$$eval('#keybar button', (buttons, labels) => {
+    const button = label => buttons.find(made => made.textContent === label);
+    for (const label of labels) {
+      button(label).click();
+      button('n').click();
+    }
+  }, BAR.map(([label]) => label));
+  await until(page, count => new TextDecoder().decode(new Uint8Array(window.written)).split(' 110\r\n').length > count,
+              { timeout: 10000 }, BAR.length).catch(() => {});
+  assert.deepEqual(codesOfEach(await codesRead(page)).map((codes, i) => BAR[i]?.[0] + ' ' + codes),
+                   BAR.map(([label, codes]) => label + ' ' + codes.join(',')));
+  await done(page);
+});
+
+// Keys typed at a line the program reads (tastenzeile's age): the page sends
+// them in the protocol's forms there too, and the line takes each as the
+// same key in the older forms; a pasted line is text.
+describe('the PC\'s keys at a typed line', () => {
+  const digit = d => [String(d), 'Digit' + d, 0, String(d), 48 + d];
+  const enter = ['Enter', 'Enter', 0, '\r', 13];
+  const CASES = [
+    // what, the keys after "Ihr Alter:" (a text: pasted), the age read
+    ['Escape edits nothing, and the digit after it is no Alt key', [digit(4), ['Escape', 'Escape', 0, '', 27], digit(2),
+     enter], 42],
+    ['Alt with a letter and Alt+Enter edit nothing', [digit(4), ['x', 'KeyX', ALT, '', 88],
+     ['Enter', 'Enter', ALT, '\r', 13], digit(2), enter], 42],
+    ['Ctrl+Backspace erases', [digit(4), digit(5), ['Backspace', 'Backspace', CTRL, '', 8], digit(2), enter], 42],
+    ['Ctrl+Enter ends the line', [digit(4), digit(2), ['Enter', 'Enter', CTRL, '\r', 13]], 42],
+    ['Ctrl+U erases the line', [digit(9), ['u', 'KeyU', CTRL, '', 85], digit(4), digit(2), enter], 42],
+    ['the keypad: its digits, Ctrl with its Left edits nothing, its Enter ends the line',
+     [['4', 'Numpad4', 0, '4', 100], ['ArrowLeft', 'Numpad4', CTRL, '', 100], ['2', 'Numpad2', 0, '2', 98],
+      ['Enter', 'NumpadEnter', 0, '\r', 13]], 42],
+    ['Alt+ß on a German layout edits nothing', [digit(4), ['ß', 'Minus', ALT, '', 219], digit(2), enter], 42],
+    ['a pasted line is text', '42\n', 42],
+  ];
+  for (const [what, keys, age] of CASES)
+    test(what, async () => {
+      const page = await open('file://' + path.join(pages.tastenzeile, 'index.html'));
+      await drive(page, [['Weiter mit einer Taste:', 'x']]);
+      await waitFor(page, 'Ihr Alter:');
+      const cdp = await page.createCDPSession();
+      if (typeof keys === 'string')
+        await page.$eval('#terminal', (screen, text) => screen.terminal.paste(text), keys);
+      for (const key of typeof keys === 'string' ? [] : keys)
+        await pressed(cdp, key);
+      await waitFor(page, 'Ende mit j oder n:');
+      assert.ok((await rows(page)).includes(`Taste 120, Alter ${age}`), (await rows(page)).join('\n'));
+      await page.keyboard.press('n');
+      assert.equal(await status(page), '5');
+      await done(page);
+    });
+});
+
 // Chromium keeps Ctrl+Tab for its tabs, with one tab open as with more: the
 // page never hears it (where a browser hands it over, the page sends it as
 // ESC [ 9 ; 5 u, which reads as 0, 148), and the key after it is read as ever.
