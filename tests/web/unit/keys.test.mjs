@@ -84,6 +84,7 @@ describe('the keys the terminal sends as the keyboard protocol\'s events where C
     [key('Enter', 'Enter', { ctrlKey: true, keyCode: 229 }), false, null],
     [key('a', 'KeyA', { metaKey: true }), false, null],
     [key('Escape', 'Escape', { shiftKey: true }), false, '\x1b[27;2u'],
+    [key('Tab', 'Tab', { ctrlKey: true }), false, '\x1b[9;5u'], // which Chromium keeps for its tabs
     [key('A', 'KeyA', { ctrlKey: true, shiftKey: true }), false, '\x1b[97;6u'],
     [key('4', 'Numpad4', { altKey: true }), false, '\x1b[57403;3u'], // no key: the PC composed a character
     [key('ArrowLeft', 'Numpad4', { ctrlKey: true }), false, '\x1b[57417;5u'],
