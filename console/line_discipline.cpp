@@ -198,8 +198,7 @@ bool LineDiscipline::take_protocol_key(Outcome& outcome)
     if (!keys_.protocol_forms ||
         !protocol_line_keys::line_key_of(run_.bytes(), run_.size(), static_cast<unsigned char>(erase), key))
         return false;
-    const bool escape_begins =
-        key.escape_first || key.sequence || (key.size == 1 && key.bytes[0] == control::escape);
+    const bool escape_begins = key.escape_first || key.sequence || (key.size == 1 && key.bytes[0] == control::escape);
     if (escape_begins && !literal_ && !keys_.controls_are_text)
         return true;
     if (escape_begins)

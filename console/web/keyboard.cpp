@@ -55,8 +55,9 @@ void leave_key_mode()
 }
 
 // A Linux terminal's keys after `stty sane`, and ^H as an erase too; keys
-// come in the protocol's forms too, as the page sends them. Ctrl-Z has no place: a program stopped on the page could never
-// be continued, as no shell is there; it edits nothing, as ^S and ^Q.
+// come in the protocol's forms too, as the page sends them. Ctrl-Z has no
+// place: a program stopped on the page could never be continued, as no shell
+// is there; it edits nothing, as ^S and ^Q.
 static constexpr EditingKeys page_keys = {
     .erase = 0x7f, .other_erase = '\b', .kill = 0x15, .end = 0x04, .interrupt = 0x03,
     .word_erase = 0x17, .literal_next = 0x16, .reprint = 0x12, .quit = 0x1c,

@@ -275,7 +275,8 @@ TEST(LineDiscipline, KeysInTheProtocolsFormsAreTheSameKeysInTheOlderForms)
         LineDiscipline::Keys protocol = older;
         protocol.protocol_forms = true;
         for (const Alike& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (older.controls_are_text ? ", in a terminal's line mode" : ", on the page"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (older.controls_are_text ? ", in a terminal's line mode" : ", on the page"));
             const Typed fast = type(c.protocol, 0, protocol);
             const Typed slow = type(c.older, 0, older);
             EXPECT_EQ(fast.lines, slow.lines);
