@@ -293,33 +293,40 @@ const SOURCES = [
    { 'Alt+F12': 'the browser\'s',
      // The field's input event types AltGr's character; Chromium on Linux
      // types none for Ctrl+Alt, which is AltGr only on Windows.
-     ...Object.fromEntries(GERMAN_KEYS.filter(([name]) => name.endsWith('(Windows)')).map(([name]) => [name, 'text'])) }],
+     ...Object.fromEntries(GERMAN_KEYS.filter(([name]) => name.endsWith('(Windows)'))
+       .map(([name]) => [name, 'text'])) }],
 ];
 
 // The codes of each key, up to the n after it.
 const codesOfEach = codes => codes.join(',').split(/,?110(?:,|$)/).slice(0, -1);
 
+// Until `count` keys have been read, each up to its n (what came, if not all, is compared after).
+const readThrough = (page, count) => until(page, wanted => new TextDecoder().decode(new Uint8Array(window.written))
+  .split(' 110\r\n').length > wanted, { timeout: 10000 }, count).catch(() => {});
+
 for (const [source, { xterm, viewport }, left] of SOURCES)
   for (const [layout, keys] of [['US', PC_KEYS], ['German', GERMAN_KEYS]])
     test(`${source}, on a ${layout} layout every key reads as at the terminal, with no pause, in order`, async () => {
       const server = await serve(xterm ? { 'xterm.js': xterm } : {}, [], {}, pages.codes);
-      const page = await open(`http://127.0.0.1:${server.address().port}/index.html`,
-                              { viewport, waitUntil: 'domcontentloaded' });
-      await (xterm ? page.waitForSelector('#terminal .loading') : waitFor(page, 'Tasten:'));
-      const cdp = await page.createCDPSession();
-      const typed = keys.filter(([name]) => !(name in left));
-      for (const [, event] of typed) {
-        await pressed(cdp, event);
-        await pressed(cdp, ['n', 'KeyN', 0, 'n', 78]);
+      try {
+        const page = await open(`http://127.0.0.1:${server.address().port}/index.html`,
+                                { viewport, waitUntil: 'domcontentloaded' });
+        await (xterm ? page.waitForSelector('#terminal .loading') : waitFor(page, 'Tasten:'));
+        const cdp = await page.createCDPSession();
+        const typed = keys.filter(([name]) => !(name in left));
+        for (const [, event] of typed) {
+          await pressed(cdp, event);
+          await pressed(cdp, ['n', 'KeyN', 0, 'n', 78]);
+        }
+        if (xterm)
+          assert.equal(await page.$('.xterm'), null, 'the terminal came before the last key');
+        await readThrough(page, typed.length);
+        assert.deepEqual(codesOfEach(await codesRead(page)).map((codes, i) => typed[i]?.[0] + ' ' + codes),
+                         typed.map(([name, , codes]) => name + ' ' + codes.join(',')));
+        await done(page);
+      } finally {
+        server.close();
       }
-      if (xterm)
-        assert.equal(await page.$('.xterm'), null, 'the terminal came before the last key');
-      await until(page, count => new TextDecoder().decode(new Uint8Array(window.written)).split(' 110\r\n').length > count,
-                  { timeout: 10000 }, typed.length).catch(() => {}); // what came, if not all, below
-      assert.deepEqual(codesOfEach(await codesRead(page)).map((codes, i) => typed[i]?.[0] + ' ' + codes),
-                       typed.map(([name, , codes]) => name + ' ' + codes.join(',')));
-      await done(page);
-      server.close();
     });
 
 // The key bar's keys on a phone, each followed by the bar's n, all clicked
@@ -336,8 +343,7 @@ test('the key bar\'s keys read as the same keys typed, with no pause, in order',
       button('n').click();
     }
   }, BAR.map(([label]) => label));
-  await until(page, count => new TextDecoder().decode(new Uint8Array(window.written)).split(' 110\r\n').length > count,
-              { timeout: 10000 }, BAR.length).catch(() => {});
+  await readThrough(page, BAR.length);
   assert.deepEqual(codesOfEach(await codesRead(page)).map((codes, i) => BAR[i]?.[0] + ' ' + codes),
                    BAR.map(([label, codes]) => label + ' ' + codes.join(',')));
   await done(page);
