@@ -32,17 +32,7 @@ EM_JS(void, page_write, (const char* bytes, int n), {
 
 EM_JS(void, page_show, (const char* bytes, int n), { Module.pcdialoge.show(HEAPU8.subarray(bytes, bytes + n)); });
 
-EM_JS(void, page_key_events, (int on), { Module.pcdialoge.keyEvents(on !== 0); });
-
 namespace pcdialoge::page {
-
-void send_key_events(bool on)
-{
-    if (state.key_events == on)
-        return;
-    state.key_events = on;
-    page_key_events(on ? 1 : 0);
-}
 
 // Each call out to the page costs more than the few bytes it carries, and
 // the page shows nothing before the program waits anyway: what is written

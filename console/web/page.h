@@ -27,9 +27,4 @@ void flush();
 // program next waits. Keys typed ahead keep their echoes held, for one write.
 void show_if_awaited();
 
-// Tells the page whether keys are read one by one (`on`), which it then
-// sends as the keyboard protocol's key events, or a line is typed, whose
-// keys it sends as an xterm's.
-void send_key_events(bool on);
-
 } // namespace pcdialoge::page

@@ -41,7 +41,6 @@ struct State {
     bool main_called = false; // the page has called main: its calls are there
     KeySequences keys;       // given the erase key that xterm.js sends, DEL, at the first key mode
     TypedLine line;
-    bool key_events = false; // the page sends keys as the keyboard protocol's events
 };
 
 extern State state;

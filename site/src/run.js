@@ -27,7 +27,6 @@ export function instance() {
       readByte: (/** @type {number} */ timeout) => program.calls?.readByte(timeout),
       write: (/** @type {Uint8Array} */ bytes) => program.calls?.write(bytes),
       show: (/** @type {Uint8Array} */ bytes) => program.calls?.show(bytes),
-      keyEvents: (/** @type {boolean} */ on) => program.calls?.keyEvents(on),
     },
     quit: (/** @type {number} */ code, /** @type {unknown} */ thrown) => {
       program.calls?.ended(code);

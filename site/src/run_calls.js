@@ -17,7 +17,6 @@
  * @property {(timeout: number) => Promise<number>} readByte the next byte typed, or -1 after timeout ms
  * @property {(bytes: Uint8Array) => void} write held until the program waits or shows
  * @property {(bytes: Uint8Array) => void} show written, and all written so far shown at once
- * @property {(on: boolean) => void} keyEvents keys read one by one (true) or a line typed (false)
  */
 
 const NONE_TYPED = new Uint8Array(0);
@@ -46,10 +45,6 @@ export function runCalls({ source, sink, current, waiting, listener = DEAF }) {
         return;
       sink.write(bytes);
       listener.heard(bytes);
-    },
-    keyEvents: on => {
-      if (current())
-        source.keyEvents = on;
     },
     show: bytes => {
       if (!current())
