@@ -68,7 +68,7 @@ static LineDiscipline& line_editing()
 {
     std::optional<LineDiscipline>& editing = state.line.editing;
     if (!editing)
-        editing.emplace(page::write, page::columns, page_keys);
+        editing.emplace(page::write_echo, page::columns, page_keys);
     return *editing;
 }
 
@@ -130,7 +130,7 @@ void drain()
 void echo(unsigned char code)
 {
     const Echo shown = echo_of(code, output_stream.column(), true);
-    page::write(shown.bytes, shown.count);
+    page::write_echo(shown.bytes, shown.count);
     output_stream.set_column(shown.column);
     page::show_if_awaited();
 }

@@ -18,6 +18,10 @@ int read_byte(int timeout_ms);
 // until the program waits or ends (the page takes them then).
 void write(const char* bytes, std::size_t n);
 
+// Writes the echo of typed keys as write does; the page shows it but does not
+// say it, since a screen reader says each key as it is typed.
+void write_echo(const char* bytes, std::size_t n);
+
 // Hands all that is held to the terminal.
 void flush();
 

@@ -14,6 +14,7 @@ namespace pcdialoge {
 struct Held {
     char bytes[16384] = {};
     std::size_t used = 0;
+    bool echo = false; // what is held is the echo of typed keys
 };
 
 // Bytes typed ahead, taken from the page in a batch.

@@ -26,6 +26,7 @@ export function instance() {
       takeBytes: (/** @type {number} */ n) => program.calls?.takeBytes(n),
       readByte: (/** @type {number} */ timeout) => program.calls?.readByte(timeout),
       write: (/** @type {Uint8Array} */ bytes) => program.calls?.write(bytes),
+      echo: (/** @type {Uint8Array} */ bytes) => program.calls?.echo(bytes),
       show: (/** @type {Uint8Array} */ bytes) => program.calls?.show(bytes),
     },
     quit: (/** @type {number} */ code, /** @type {unknown} */ thrown) => {

@@ -16,6 +16,7 @@
  * @property {(n: number) => Uint8Array} takeBytes up to n bytes typed ahead, none when none wait
  * @property {(timeout: number) => Promise<number>} readByte the next byte typed, or -1 after timeout ms
  * @property {(bytes: Uint8Array) => void} write held until the program waits or shows
+ * @property {(bytes: Uint8Array) => void} echo the echo of typed keys: written as write's, never said
  * @property {(bytes: Uint8Array) => void} show written, and all written so far shown at once
  */
 
@@ -45,6 +46,10 @@ export function runCalls({ source, sink, current, waiting, listener = DEAF }) {
         return;
       sink.write(bytes);
       listener.heard(bytes);
+    },
+    echo: bytes => {
+      if (current())
+        sink.write(bytes);
     },
     show: bytes => {
       if (!current())
