@@ -53,8 +53,8 @@ after(async () => {
 });
 
 // A page that keeps every byte its program writes, in window.written: the
-// program's factory, once its script has set it, is given a write and a
-// show (the echo of a key shown at once) that keep a copy.
+// program's factory, once its script has set it, is given a write, an echo
+// (of typed keys) and a show (the echo of a key shown at once) that keep a copy.
 async function open(url, { viewport, waitUntil = 'load' } = {}) {
   const page = await browser.newPage();
   if (viewport)
@@ -70,7 +70,7 @@ async function open(url, { viewport, waitUntil = 'load' } = {}) {
       get: () => made,
       set: factory => {
         made = options => {
-          for (const call of ['write', 'show']) {
+          for (const call of ['write', 'echo', 'show']) {
             const pass = options.pcdialoge[call];
             options.pcdialoge[call] = bytes => {
               for (const byte of bytes)
