@@ -4,6 +4,7 @@
 // once and in order, whatever composing the keyboard does on the way.
 import { element } from './dom.js';
 import { fieldKeyBytes } from './key_bytes.js';
+import { onMac } from './key_events.js';
 
 /** Stands before the caret, so that Backspace always has something to take. */
 export const KEEP = ' ';
@@ -75,9 +76,10 @@ export class FieldText {
  * what the field would do with it (move its caret, say).
  * @param {KeyboardEvent} event
  * @param {(text: string) => void} send
+ * @param {boolean} mac whether the system is a Mac, whose Option types characters
  */
-export function fieldKey(event, send) {
-  const bytes = fieldKeyBytes(event);
+export function fieldKey(event, send, mac) {
+  const bytes = fieldKeyBytes(event, mac);
   if (bytes === null)
     return;
   event.preventDefault();
@@ -155,7 +157,8 @@ export function touchField(send, numbers = false) {
     send(lines);
   });
   field.addEventListener('input', changed);
-  field.addEventListener('keydown', event => fieldKey(event, send));
+  const mac = onMac();
+  field.addEventListener('keydown', event => fieldKey(event, send, mac));
   // A one-line field would join pasted lines into one: the text is typed as
   // the terminal types a paste, each line ending in Enter.
   field.addEventListener('paste', event => {

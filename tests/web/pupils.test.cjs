@@ -36,8 +36,9 @@ describe('a screen reader hears', () => {
       await page.keyboard.type(number + '\n');
       assert.equal(await status(page), '0');
       await new Promise(resolve => setTimeout(resolve, 1000)); // long enough for the old blur to have emptied it
-      const last = (await said(page)).at(-1);
-      assert.ok(last.startsWith(answer), last);
+      const spoken = await said(page);
+      assert.ok(spoken.at(-1).startsWith(answer), spoken.at(-1));
+      assert.deepEqual(spoken.slice(0, -1), [prompt], 'the typed digits are not said: the screen reader says each key');
       assert.match(await page.$eval('#ended', e => e.textContent), /^Programm beendet, Status 0\./);
       assert.ok(await onTerminal(page), 'the focus did not move');
       const heard = await tree(page);

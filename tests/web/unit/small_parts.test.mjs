@@ -154,15 +154,31 @@ describe('the program ?program= asks for', () => {
 });
 
 test('keys typed before the terminal is there: the bytes the terminal would send, or the browser\'s', () => {
-  const key = (name, chord = {}) => ({ key: name, keyCode: 0, isComposing: false, ctrlKey: false, altKey: false,
-                                       metaKey: false, ...chord });
+  const key = (name, code, chord = {}) => ({ key: name, code, keyCode: 0, isComposing: false, ctrlKey: false,
+                                             altKey: false, shiftKey: false, metaKey: false, ...chord });
+  const ctrl = { ctrlKey: true }, alt = { altKey: true };
   const cases = [
-    [key('n'), 'n'], [key('ü'), 'ü'], [key(' '), ' '], [key('Enter'), '\r'], [key('Backspace'), '\x7f'],
-    [key('ArrowUp'), '\x1b[A'], [key('F1'), '\x1bOP'], [key('c', { ctrlKey: true }), '\x03'],
-    [key('Tab'), null], [key('F6'), null], [key('Shift'), null], [key('r', { altKey: true }), null],
-    [key('l', { metaKey: true }), null], [key('a', { keyCode: 229 }), 'a'], [key('Dead', { keyCode: 229 }), null],
+    // the key, on a Mac or not, its bytes (null: the browser's)
+    [key('n', 'KeyN'), false, 'n'], [key('ü', 'BracketLeft'), false, 'ü'], [key(' ', 'Space'), false, ' '],
+    [key('Enter', 'Enter'), false, '\r'], [key('Backspace', 'Backspace'), false, '\x7f'],
+    [key('ArrowUp', 'ArrowUp'), false, '\x1b[A'], [key('F1', 'F1'), false, '\x1bOP'],
+    // as the terminal sends them: the keyboard protocol's events where xterm.js' bytes are ambiguous ...
+    [key('Escape', 'Escape'), false, '\x1b[27;1u'], [key('Enter', 'Enter', ctrl), false, '\x1b[13;5u'],
+    [key('Backspace', 'Backspace', ctrl), false, '\x1b[127;5u'], [key('c', 'KeyC', ctrl), false, '\x1b[99;5u'],
+    [key('r', 'KeyR', alt), false, '\x1b[114::114;3u'], [key('ß', 'Minus', alt), false, '\x1b[223::45;3u'],
+    [key('Tab', 'Tab', alt), false, '\x1b[9;3u'],
+    // ... xterm's with a modifier ...
+    [key('ArrowLeft', 'ArrowLeft', ctrl), false, '\x1b[1;5D'], [key('F1', 'F1', { shiftKey: true }), false, '\x1b[1;2P'],
+    [key('F10', 'F10', alt), false, '\x1b[21;3~'],
+    // ... and AltGr's and Option's characters as text
+    [key('@', 'KeyQ', { ctrlKey: true, altKey: true }), false, '@'], [key('@', 'KeyL', alt), true, '@'],
+    [key('a', 'KeyA', { keyCode: 229 }), false, 'a'], [key('Dead', 'BracketRight', { keyCode: 229 }), false, null],
+    // the browser's, as at the terminal, and the page's own
+    [key('Tab', 'Tab'), false, null], [key('Tab', 'Tab', { shiftKey: true }), false, null], [key('F6', 'F6'), false, null], [key('F5', 'F5'), false, null],
+    [key('r', 'KeyR', ctrl), false, null], [key('ArrowLeft', 'ArrowLeft', alt), false, null],
+    [key('l', 'KeyL', { metaKey: true }), false, null], [key('Shift', 'ShiftLeft'), false, null],
   ];
-  assert.deepEqual(cases.map(([event]) => typedAheadBytes(event)), cases.map(([, bytes]) => bytes));
+  assert.deepEqual(cases.map(([event, mac]) => typedAheadBytes(event, mac)), cases.map(([, , bytes]) => bytes));
 });
 
 describe('a swipe over the terminal', () => {
