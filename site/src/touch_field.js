@@ -116,6 +116,23 @@ function makeField(numbers) {
 }
 
 /**
+ * Text with line ends inserted into `field` at once is sent as its lines,
+ * in place of the field's one line.
+ * @param {HTMLInputElement} field
+ * @param {(text: string) => void} send
+ */
+function keepInsertedLines(field, send) {
+  field.addEventListener('beforeinput', event => {
+    const lines = event.isComposing ? null
+      : insertedLines(event.inputType, event.data ?? event.dataTransfer?.getData('text/plain'));
+    if (lines === null)
+      return;
+    event.preventDefault();
+    send(lines);
+  });
+}
+
+/**
  * The page's own field, which sends what is typed into it; `reset` empties it.
  * @param {(text: string) => void} send
  * @param {boolean} [numbers] whether the program asks for numbers (the numeric keyboard)
@@ -148,14 +165,7 @@ export function touchField(send, numbers = false) {
     text.composing = false;
     changed();
   });
-  field.addEventListener('beforeinput', event => {
-    const lines = event.isComposing ? null
-      : insertedLines(event.inputType, event.data ?? event.dataTransfer?.getData('text/plain'));
-    if (lines === null)
-      return;
-    event.preventDefault();
-    send(lines);
-  });
+  keepInsertedLines(field, send);
   field.addEventListener('input', changed);
   const mac = onMac();
   field.addEventListener('keydown', event => fieldKey(event, send, mac));
