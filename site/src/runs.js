@@ -12,7 +12,7 @@ import { endedText, statusText } from './status_text.js';
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
 /** @typedef {import('./run.js').Program} Program */
 /** @typedef {import('./spoken.js').Spoken} Spoken */
-/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, spoken: Spoken }} Controls */
+/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, spoken: Spoken, touch: boolean }} Controls */
 
 export class Runs {
   /**
@@ -71,7 +71,7 @@ export class Runs {
       if (!current())
         return;
       this.controls.status.textContent = statusText(code);
-      this.controls.ended.textContent = endedText(code);
+      this.controls.ended.textContent = endedText(code, this.controls.touch);
     }));
   }
 

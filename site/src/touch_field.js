@@ -33,6 +33,20 @@ export function pastedKeys(text) {
   return text.replace(/\r?\n/g, '\r');
 }
 
+/**
+ * What an insertion of text at once types where the one-line field would
+ * lose its line ends (a keyboard's clipboard strip, a dictation): its lines,
+ * each with Enter; null for any other input, which the field's change types.
+ * @param {string} inputType
+ * @param {string | null | undefined} data
+ * @returns {string | null}
+ */
+export function insertedLines(inputType, data) {
+  if (!data || !/[\r\n]/.test(data) || !inputType.startsWith('insert') || inputType === 'insertCompositionText')
+    return null;
+  return pastedKeys(data);
+}
+
 // The field's text as the page last saw it, and whether a composition is under way.
 export class FieldText {
   constructor() {
@@ -102,6 +116,23 @@ function makeField(numbers) {
 }
 
 /**
+ * Text with line ends inserted into `field` at once is sent as its lines,
+ * in place of the field's one line.
+ * @param {HTMLInputElement} field
+ * @param {(text: string) => void} send
+ */
+function keepInsertedLines(field, send) {
+  field.addEventListener('beforeinput', event => {
+    const lines = event.isComposing ? null
+      : insertedLines(event.inputType, event.data ?? event.dataTransfer?.getData('text/plain'));
+    if (lines === null)
+      return;
+    event.preventDefault();
+    send(lines);
+  });
+}
+
+/**
  * The page's own field, which sends what is typed into it; `reset` empties it.
  * @param {(text: string) => void} send
  * @param {boolean} [numbers] whether the program asks for numbers (the numeric keyboard)
@@ -134,6 +165,7 @@ export function touchField(send, numbers = false) {
     text.composing = false;
     changed();
   });
+  keepInsertedLines(field, send);
   field.addEventListener('input', changed);
   const mac = onMac();
   field.addEventListener('keydown', event => fieldKey(event, send, mac));

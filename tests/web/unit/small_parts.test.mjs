@@ -8,8 +8,10 @@ import { BellLimit } from '../../../site/src/bell.js';
 import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
 import { scrollToShow } from '../../../site/src/in_view.js';
 import { rowAt } from '../../../site/src/touch_copy.js';
+import { Swipe } from '../../../site/src/touch_scroll.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
+import { lostWords, transcriptText } from '../../../site/src/printed.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
 import { terminalKeyAction } from '../../../site/src/terminal_keys.js';
 import { typedAheadBytes } from '../../../site/src/typed_ahead.js';
@@ -36,6 +38,7 @@ describe('the status', () => {
     test('status ' + code, () => {
       assert.equal(statusText(code), String(code));
       assert.equal(endedText(code), 'Programm beendet, Status ' + code + '. Neu starten: F6, dann Enter.');
+      assert.equal(endedText(code, true), 'Programm beendet, Status ' + code + '. Neu starten: Tippen Sie auf „Neu starten“.');
     });
 });
 
@@ -176,4 +179,30 @@ test('keys typed before the terminal is there: the bytes the terminal would send
     [key('l', 'KeyL', { metaKey: true }), false, null], [key('Shift', 'ShiftLeft'), false, null],
   ];
   assert.deepEqual(cases.map(([event, mac]) => typedAheadBytes(event, mac)), cases.map(([, , bytes]) => bytes));
+});
+
+describe('a swipe over the terminal', () => {
+  // Each case: the finger's path after it came down at 0, 0 (rows 10 px high), and the lines scrolled at each point.
+  const cases = [
+    ['held still within the slop scrolls nothing (a tap, a long press)', [[3, 4], [6, -7]], [0, 0]],
+    ['drawn down scrolls back, a line for each row passed, following the finger',
+     [[0, 12], [0, 25], [0, 31], [0, 58]], [-1, -1, -1, -2]],
+    ['drawn back up scrolls on again', [[0, 30], [0, 5], [0, -21]], [-3, 3, 2]],
+    ['sideways first is no swipe, whatever follows', [[15, 2], [15, 60]], [0, 0]],
+    ['a slanted but mostly upright path is one', [[-8, -12], [-10, -40]], [1, 3]],
+  ];
+  for (const [what, path, lines] of cases) {
+    test(what, () => {
+      const swipe = new Swipe(0, 0, 10);
+      assert.deepEqual(path.map(([x, y]) => swipe.to(x, y)), lines);
+    });
+  }
+});
+
+test('the printed transcript: its lines, the blank ones at its end left out, and first a line that says when lines before are gone', () => {
+  const buffer = lines => ({ length: lines.length, getLine: y => ({ translateToString: () => lines[y] }) });
+  assert.equal(transcriptText(buffer(['a', 'b', '', ''])), 'a\nb');
+  assert.equal(transcriptText(buffer(['c', 'd'])), 'c\nd');
+  assert.equal(transcriptText(buffer(['c', 'd']), 1025), lostWords(1025) + '\nc\nd');
+  assert.match(lostWords(1025), /nicht mehr da.*1025 Zeilen/);
 });
