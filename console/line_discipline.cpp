@@ -188,8 +188,9 @@ void LineDiscipline::take_key_as_text(std::size_t size)
 }
 
 // A key of the keyboard protocol, as its bytes in the older forms: Escape
-// (Alt's, and Escape's own) and a sequence are text, as in the line mode; a
-// character or control byte is the line's key. False for any other key.
+// (Alt's, and Escape's own) and a sequence are text, as in the line mode, and
+// edit nothing where controls are no text (the page), as their older forms'
+// runs; a character or control byte is the line's key. False for any other key.
 bool LineDiscipline::take_protocol_key(Outcome& outcome)
 {
     protocol_line_keys::LineKey key;
@@ -197,7 +198,10 @@ bool LineDiscipline::take_protocol_key(Outcome& outcome)
     if (!keys_.protocol_forms ||
         !protocol_line_keys::line_key_of(run_.bytes(), run_.size(), static_cast<unsigned char>(erase), key))
         return false;
-    if (key.escape_first || key.sequence || (key.size == 1 && key.bytes[0] == control::escape))
+    const bool escape_begins = key.escape_first || key.sequence || (key.size == 1 && key.bytes[0] == control::escape);
+    if (escape_begins && !literal_ && !keys_.controls_are_text)
+        return true;
+    if (escape_begins)
         literal_ = false; // Escape first: the literal key, as the older forms typed slowly give it
     if (key.escape_first)
         take_text(control::escape);

@@ -1,9 +1,10 @@
-// Keys from the page's terminal: while keys are read the page sends each key
-// the browser tells apart as the keyboard protocol's event (CSI code ;
-// modifiers u), the rest as xterm.js does, decoded as at a terminal that
-// speaks the protocol; a typed line gets an xterm's bytes; the echo goes to the same screen
-// as the output, at the cursor they share, and is shown at once. Typed lines
-// go through the layer's own line discipline, since the page has none.
+// Keys from the page's terminal: the page sends each key the browser tells
+// apart as the keyboard protocol's event (CSI code ; modifiers u), the rest
+// as xterm.js does, whatever the program reads; keys are decoded as at a
+// terminal that speaks the protocol, and the echo goes to the same screen as
+// the output, at the cursor they share, and is shown at once. Typed lines go
+// through the layer's own line discipline, since the page has none, which
+// takes a protocol's key as the same key in the older forms.
 #include "console/keyboard.h"
 
 #include "console/control_codes.h"
@@ -36,7 +37,6 @@ void set_up()
 
 pc_keys::Key read_key()
 {
-    page::send_key_events(true);
     return read_key_from(state.keys, page::read_byte);
 }
 
@@ -54,20 +54,21 @@ void leave_key_mode()
     std::_Exit(which == LineDiscipline::Signal::quit ? 131 : 130);
 }
 
-// A Linux terminal's keys after `stty sane`, and Ctrl+Backspace (^H) as an
-// erase too. Ctrl-Z has no place: a program stopped on the page could never
-// be continued, as no shell is there; it edits nothing, as ^S and ^Q.
+// A Linux terminal's keys after `stty sane`, and ^H as an erase too; keys
+// come in the protocol's forms too, as the page sends them. Ctrl-Z has no
+// place: a program stopped on the page could never be continued, as no shell
+// is there; it edits nothing, as ^S and ^Q.
 static constexpr EditingKeys page_keys = {
     .erase = 0x7f, .other_erase = '\b', .kill = 0x15, .end = 0x04, .interrupt = 0x03,
     .word_erase = 0x17, .literal_next = 0x16, .reprint = 0x12, .quit = 0x1c,
-    .stop_output = 0x13, .start_output = 0x11,
+    .stop_output = 0x13, .start_output = 0x11, .protocol_forms = true,
 };
 
 static LineDiscipline& line_editing()
 {
     std::optional<LineDiscipline>& editing = state.line.editing;
     if (!editing)
-        editing.emplace(page::write, page::columns, page_keys);
+        editing.emplace(page::write_echo, page::columns, page_keys);
     return *editing;
 }
 
@@ -75,7 +76,6 @@ static LineDiscipline& line_editing()
 static bool line_complete()
 {
     LineDiscipline& line = line_editing();
-    page::send_key_events(false);
     if (!state.line.done && line.size() == 0)
         line.begin(output_stream.column()); // nothing is written while a line is read
     while (!state.line.done) {
@@ -130,7 +130,7 @@ void drain()
 void echo(unsigned char code)
 {
     const Echo shown = echo_of(code, output_stream.column(), true);
-    page::write(shown.bytes, shown.count);
+    page::write_echo(shown.bytes, shown.count);
     output_stream.set_column(shown.column);
     page::show_if_awaited();
 }

@@ -11,8 +11,8 @@
 // ahead (none when none wait; a Uint8Array to be copied during the call),
 // readByte(timeout) a promise of the next byte typed (or -1), write(bytes)
 // writes a Uint8Array to the terminal (a view of the program's memory, to be
-// copied during the call), and show(bytes) writes it and has the terminal
-// show all written so far at once.
+// copied during the call), echo(bytes) writes the echo of typed keys, and
+// show(bytes) writes it and has the terminal show all written so far at once.
 EM_JS(int, page_take_bytes, (unsigned char* at, int n), {
     const bytes = Module.pcdialoge.takeBytes(n);
     HEAPU8.set(bytes, at);
@@ -30,40 +30,53 @@ EM_JS(void, page_write, (const char* bytes, int n), {
         Module.pcdialogeRun.written.push(written.slice());
 });
 
-EM_JS(void, page_show, (const char* bytes, int n), { Module.pcdialoge.show(HEAPU8.subarray(bytes, bytes + n)); });
+EM_JS(void, page_echo, (const char* bytes, int n), { Module.pcdialoge.echo(HEAPU8.subarray(bytes, bytes + n)); });
 
-EM_JS(void, page_key_events, (int on), { Module.pcdialoge.keyEvents(on !== 0); });
+EM_JS(void, page_show, (const char* bytes, int n), { Module.pcdialoge.show(HEAPU8.subarray(bytes, bytes + n)); });
 
 namespace pcdialoge::page {
 
-void send_key_events(bool on)
+static void hand_over(const char* bytes, std::size_t n, bool echo)
 {
-    if (state.key_events == on)
-        return;
-    state.key_events = on;
-    page_key_events(on ? 1 : 0);
+    if (echo)
+        page_echo(bytes, static_cast<int>(n));
+    else
+        page_write(bytes, static_cast<int>(n));
 }
 
 // Each call out to the page costs more than the few bytes it carries, and
 // the page shows nothing before the program waits anyway: what is written
-// is held until then, and what is typed ahead is taken in a batch.
+// is held until then, and what is typed ahead is taken in a batch. The
+// program's output and the echo of keys are held apart, each handed over as
+// what it is.
 void flush()
 {
     Held& held = state.held;
     if (held.used > 0)
-        page_write(held.bytes, static_cast<int>(held.used));
+        hand_over(held.bytes, held.used, held.echo);
     held.used = 0;
+}
+
+static void hold(const char* bytes, std::size_t n, bool echo)
+{
+    Held& held = state.held;
+    if (held.used + n > sizeof held.bytes || held.echo != echo)
+        flush();
+    held.echo = echo;
+    if (n > sizeof held.bytes)
+        return hand_over(bytes, n, echo);
+    std::memcpy(held.bytes + held.used, bytes, n);
+    held.used += n;
 }
 
 void write(const char* bytes, std::size_t n)
 {
-    Held& held = state.held;
-    if (held.used + n > sizeof held.bytes)
-        flush();
-    if (n > sizeof held.bytes)
-        return page_write(bytes, static_cast<int>(n));
-    std::memcpy(held.bytes + held.used, bytes, n);
-    held.used += n;
+    hold(bytes, n, false);
+}
+
+void write_echo(const char* bytes, std::size_t n)
+{
+    hold(bytes, n, true);
 }
 
 // A byte typed ahead is taken without putting the program's stack aside.

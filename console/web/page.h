@@ -18,6 +18,10 @@ int read_byte(int timeout_ms);
 // until the program waits or ends (the page takes them then).
 void write(const char* bytes, std::size_t n);
 
+// Writes the echo of typed keys as write does; the page shows it but does not
+// say it, since a screen reader says each key as it is typed.
+void write_echo(const char* bytes, std::size_t n);
+
 // Hands all that is held to the terminal.
 void flush();
 
@@ -26,10 +30,5 @@ void flush();
 // has just typed is drawn in the frame after it, its answer when the
 // program next waits. Keys typed ahead keep their echoes held, for one write.
 void show_if_awaited();
-
-// Tells the page whether keys are read one by one (`on`), which it then
-// sends as the keyboard protocol's key events, or a line is typed, whose
-// keys it sends as an xterm's.
-void send_key_events(bool on);
 
 } // namespace pcdialoge::page

@@ -14,6 +14,7 @@ namespace pcdialoge {
 struct Held {
     char bytes[16384] = {};
     std::size_t used = 0;
+    bool echo = false; // what is held is the echo of typed keys
 };
 
 // Bytes typed ahead, taken from the page in a batch.
@@ -41,7 +42,6 @@ struct State {
     bool main_called = false; // the page has called main: its calls are there
     KeySequences keys;       // given the erase key that xterm.js sends, DEL, at the first key mode
     TypedLine line;
-    bool key_events = false; // the page sends keys as the keyboard protocol's events
 };
 
 extern State state;

@@ -14,8 +14,6 @@ export class ByteSource {
     this.tail = 0;
     /** @type {(() => void) | null} */
     this.wake = null;
-    /** Whether the program reads keys one by one, which the page then sends as the keyboard protocol's events. */
-    this.keyEvents = false;
   }
 
   /**

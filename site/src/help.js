@@ -31,7 +31,9 @@ function keys() {
     element('li', {}, 'Auf Telefon und Tablet: Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
             'Die Tastenleiste darunter hat Enter, Esc, die Rücktaste, die Pfeile und die Tasten des Programms, ',
             'hinter „F1–F10 …“ die Funktionstasten, Strg+C und Strg+D. ',
-            'Ein langer Druck auf eine Zeile kopiert sie; eingefügter Text kommt Zeile für Zeile, jede mit Enter.'));
+            'Wischen Sie über das Terminal nach unten, sehen Sie frühere Zeilen; Tippen bringt Sie zurück ans Ende. ',
+            'Ein langer Druck auf eine Zeile kopiert sie; eingefügter Text kommt Zeile für Zeile, jede mit Enter. ',
+            'Neu starten: Tippen Sie auf „Neu starten“.'));
 }
 
 /** @returns {HTMLDListElement} */

@@ -2,7 +2,9 @@
 // The keys the browser tells apart and xterm.js does not (Escape, Ctrl+Enter,
 // Alt with a key, Ctrl with a digit, the keypad with Ctrl or Alt), as the
 // keyboard protocol's key events (CSI code ; modifiers u) that the program's
-// key decoder turns into the PC's codes, as at a terminal that speaks it.
+// key decoder turns into the PC's codes, as at a terminal that speaks it, and
+// its line editing into the same keys' older forms: every key source of the
+// page sends them, whatever the program reads.
 
 /** @typedef {{ key: string, code: string, ctrlKey: boolean, altKey: boolean, shiftKey: boolean, metaKey: boolean, isComposing: boolean, keyCode: number, getModifierState?: (key: string) => boolean }} KeyEvent */
 
@@ -36,10 +38,10 @@ function placeOf(code) {
 }
 
 /**
- * The protocol's modifier parameter: 1 + Shift 1, Alt 2, Ctrl 4.
- * @param {KeyEvent} event
+ * The protocol's modifier parameter, as xterm's sequences have it too: 1 + Shift 1, Alt 2, Ctrl 4.
+ * @param {{ shiftKey: boolean, altKey: boolean, ctrlKey: boolean }} event
  */
-function modifiers(event) {
+export function modifiers(event) {
   return 1 + (event.shiftKey ? 1 : 0) + (event.altKey ? 2 : 0) + (event.ctrlKey ? 4 : 0);
 }
 
@@ -54,11 +56,14 @@ function typesText(event, mac) {
     Boolean(event.getModifierState?.('AltGraph')) || (event.ctrlKey && event.altKey) || (mac && event.altKey);
 }
 
+/** Whether the page runs on a Mac (or an iPhone or iPad), whose Option types characters. */
+export const onMac = () => /Mac|iPhone|iPad/.test(navigator.platform);
+
 /**
- * The key event's bytes for a key pressed while the program reads keys (the
- * character itself for AltGr's), or null for a key xterm.js sends as well
- * as the protocol would (a character, Enter, the cursor and function keys,
- * which xterm.js sends with their modifiers as terminals do).
+ * The key event's bytes for a key pressed (the character itself for
+ * AltGr's), or null for a key xterm.js sends as well as the protocol would
+ * (a character, Enter, the cursor and function keys, which xterm.js sends
+ * with their modifiers as terminals do).
  * @param {KeyEvent} event
  * @param {boolean} mac whether the system is a Mac, whose Option types characters
  * @returns {string | null}
@@ -70,6 +75,17 @@ export function keyEventBytes(event, mac) {
   // AltGr as Windows reports it, Ctrl+Alt, types its character, whatever xterm.js thinks of it elsewhere.
   if (event.ctrlKey && event.altKey && !event.metaKey && [...event.key].length === 1)
     return event.key;
+  return protocolKeyBytes(event, mac);
+}
+
+/**
+ * The protocol's key event of a key that types no text, or null (for text,
+ * and for a key xterm.js sends as well as the protocol would).
+ * @param {KeyEvent} event
+ * @param {boolean} mac
+ * @returns {string | null}
+ */
+export function protocolKeyBytes(event, mac) {
   if (typesText(event, mac))
     return null;
   const held = event.ctrlKey || event.altKey;

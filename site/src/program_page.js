@@ -23,6 +23,7 @@ import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
 /** @typedef {import('./run.js').Program} Program */
 /**
  * @typedef {object} View
+ * @property {boolean} touch whether the page is laid out for touch (the key bar, the page's own field)
  * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
  * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
  * @property {(text: string) => void} announce puts a text into the live region, for a screen reader
@@ -91,6 +92,7 @@ function showProgress(loading, files) {
 function programView(page, name, own, bar) {
   const { region, announce } = spokenRegion();
   const view = {
+    touch: bar !== null,
     status: element('span', { id: 'status' }),
     ended: element('p', { id: 'ended', role: 'status' }),
     again: element('button', { type: 'button', id: 'again', disabled: true }, 'Neu starten'),
@@ -101,20 +103,30 @@ function programView(page, name, own, bar) {
   };
   page.append(element('h1', {}, own ? own.title : name),
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),
-              element('p', { id: 'way-out' }, kbd(LEAVE_KEY),
-                      ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.'),
+              wayOut(bar !== null),
               region, view.screen);
   // The word that it loads holds the terminal's place, the size it will have: nothing moves when it comes.
   view.screen.append(view.loading);
   if (bar)
     page.append(element('p', { className: 'hint' }, 'Tippen Sie auf das Terminal, dann erscheint die Bildschirmtastatur. ',
-                        'Ein langer Druck auf eine Zeile kopiert sie.'),
+                        'Wischen blättert durch die Zeilen, ein langer Druck auf eine Zeile kopiert sie.'),
                 element('p', { className: 'hint turn' }, 'Quer gehalten zeigt das Telefon die Schrift größer. ',
                         'Mit zwei Fingern lässt sie sich auch vergrößern.'),
                 bar);
   page.append(element('div', { className: 'controls' }, view.again, element('span', {}, 'Status: ', view.status)),
               view.ended);
   return view;
+}
+
+/**
+ * How to get from the terminal to the page's controls: the leave key, or by
+ * touch, where the F-keys hide behind the key bar, a tap.
+ * @param {boolean} touch
+ * @returns {HTMLElement}
+ */
+function wayOut(touch) {
+  return touch ? element('p', { id: 'way-out' }, 'Unter dem Terminal: die Tastenleiste, „Neu starten“ und die Hilfe.')
+               : element('p', { id: 'way-out' }, kbd(LEAVE_KEY), ' führt aus dem Terminal hinaus, zu „Neu starten“ und zur Hilfe.');
 }
 
 /**
@@ -238,11 +250,11 @@ function running(shown, terminal, first) {
     }
   });
   middleClickPastes(view.screen, terminal, focus);
-  printTranscript(terminal, view.screen);
+  const transcriptAnew = printTranscript(terminal, view.screen);
   watchLeaving(alive, focus, view.again);
   // An instance that could not be made (a damaged file) runs nothing, and says so.
   first.then(() => {
-    view.again.addEventListener('click', () => runs.restart(() => touch?.reset(), focus));
+    view.again.addEventListener('click', () => runs.restart(() => { touch?.reset(); transcriptAnew(); }, focus));
     runs.start(first);
   }, failed => loadFailed(shown, failed));
 }

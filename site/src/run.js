@@ -26,8 +26,8 @@ export function instance() {
       takeBytes: (/** @type {number} */ n) => program.calls?.takeBytes(n),
       readByte: (/** @type {number} */ timeout) => program.calls?.readByte(timeout),
       write: (/** @type {Uint8Array} */ bytes) => program.calls?.write(bytes),
+      echo: (/** @type {Uint8Array} */ bytes) => program.calls?.echo(bytes),
       show: (/** @type {Uint8Array} */ bytes) => program.calls?.show(bytes),
-      keyEvents: (/** @type {boolean} */ on) => program.calls?.keyEvents(on),
     },
     quit: (/** @type {number} */ code, /** @type {unknown} */ thrown) => {
       program.calls?.ended(code);

@@ -16,8 +16,8 @@
  * @property {(n: number) => Uint8Array} takeBytes up to n bytes typed ahead, none when none wait
  * @property {(timeout: number) => Promise<number>} readByte the next byte typed, or -1 after timeout ms
  * @property {(bytes: Uint8Array) => void} write held until the program waits or shows
+ * @property {(bytes: Uint8Array) => void} echo the echo of typed keys: written as write's, never said
  * @property {(bytes: Uint8Array) => void} show written, and all written so far shown at once
- * @property {(on: boolean) => void} keyEvents keys read one by one (true) or a line typed (false)
  */
 
 const NONE_TYPED = new Uint8Array(0);
@@ -47,9 +47,9 @@ export function runCalls({ source, sink, current, waiting, listener = DEAF }) {
       sink.write(bytes);
       listener.heard(bytes);
     },
-    keyEvents: on => {
+    echo: bytes => {
       if (current())
-        source.keyEvents = on;
+        sink.write(bytes);
     },
     show: bytes => {
       if (!current())

@@ -12,7 +12,7 @@ import { endedText, statusText } from './status_text.js';
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
 /** @typedef {import('./run.js').Program} Program */
-/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, announce: (text: string) => void }} Controls */
+/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, announce: (text: string) => void, touch: boolean }} Controls */
 
 /**
  * Calls `callback` once `terminal` has drawn all it was given, after the
@@ -85,7 +85,7 @@ export class Runs {
       if (!current())
         return;
       this.controls.status.textContent = statusText(code);
-      this.controls.ended.textContent = endedText(code);
+      this.controls.ended.textContent = endedText(code, this.controls.touch);
     }));
   }
 

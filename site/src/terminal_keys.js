@@ -2,7 +2,7 @@
 // The keys pressed at the terminal that the page keeps from the program:
 // the leave key, copying a selection, and the browser's own keys.
 import { LEAVE_KEY } from './key_bytes.js';
-import { keyEventBytes } from './key_events.js';
+import { keyEventBytes, onMac } from './key_events.js';
 
 /** @typedef {{ key: string, ctrlKey: boolean, metaKey: boolean, altKey: boolean, shiftKey: boolean }} PressedKey */
 /** @typedef {'leave' | 'copy' | 'browser' | 'program'} KeyAction */
@@ -50,16 +50,16 @@ export function terminalKeyAction(event, alive, hasSelection) {
  * The terminal keeps from the program what is not for it: the leave key
  * calls `leave`; a copy is the browser's own, whose copy event xterm.js
  * answers with the terminal's selection, over https as over plain http,
- * where the page has no clipboard of its own. While the program reads keys
- * one by one, a key that xterm.js would send ambiguously goes to `keyboard`
- * as the keyboard protocol's event instead.
+ * where the page has no clipboard of its own. A key that xterm.js would send
+ * ambiguously goes to `keyboard` as the keyboard protocol's event instead,
+ * whatever the program reads.
  * @param {import('@xterm/xterm').Terminal} terminal
  * @param {() => boolean} alive
  * @param {() => void} leave
  * @param {import('./byte_source.js').Keyboard} keyboard
  */
 export function keepPageKeys(terminal, alive, leave, keyboard) {
-  const mac = /Mac|iPhone|iPad/.test(navigator.platform);
+  const mac = onMac();
   terminal.attachCustomKeyEventHandler(event => {
     const action = terminalKeyAction(event, alive(), () => terminal.hasSelection());
     if (event.type === 'keydown' && action === 'leave') {
@@ -68,7 +68,7 @@ export function keepPageKeys(terminal, alive, leave, keyboard) {
     }
     if (event.type === 'keydown' && action === 'program' && browserWouldTake(event))
       event.preventDefault();
-    const bytes = action === 'program' && keyboard.source.keyEvents ? keyEventBytes(event, mac) : null;
+    const bytes = action === 'program' ? keyEventBytes(event, mac) : null;
     if (bytes !== null && event.type === 'keydown' && !terminal.options.disableStdin) {
       event.preventDefault();
       keyboard.send(bytes);

@@ -6,6 +6,7 @@ import { bell } from './bell.js';
 import { fit } from './font_fit.js';
 import { followCursor } from './in_view.js';
 import { copyByLongPress } from './touch_copy.js';
+import { scrollBySwipe } from './touch_scroll.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
@@ -65,6 +66,7 @@ export function openTerminal(terminal, screen, name, field, keyboard) {
     screen.append(field);
     screen.addEventListener('click', () => field.focus());
     copyByLongPress(terminal, screen);
+    scrollBySwipe(terminal, screen, field, document.getElementById('keybar'));
     terminal.focus();
     field.focus();
   } else {

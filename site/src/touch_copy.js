@@ -1,7 +1,9 @@
 // @ts-check
 // Copying by touch: a long press on a row of the terminal selects that row,
-// and lifting the finger copies it. xterm.js selects only by mouse, and the
+// and lifting the finger copies it, which the page then says. xterm.js selects only by mouse, and the
 // soft keyboard's page has no Ctrl+C for a selection.
+
+import { element } from './dom.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 
@@ -28,16 +30,18 @@ export function rowAt(y, high, viewportY, rows) {
  * may use it, or by the browser's copy of a field's selection (plain http).
  * Called while the lifting of the finger lets the page copy.
  * @param {string} text
+ * @returns {Promise<boolean>} whether it was copied
  */
 function copy(text) {
-  if (window.isSecureContext && navigator.clipboard) {
-    navigator.clipboard.writeText(text).catch(() => copyBySelection(text));
-    return;
-  }
-  copyBySelection(text);
+  if (window.isSecureContext && navigator.clipboard)
+    return navigator.clipboard.writeText(text).then(() => true, () => copyBySelection(text));
+  return Promise.resolve(copyBySelection(text));
 }
 
-/** @param {string} text */
+/**
+ * @param {string} text
+ * @returns {boolean} whether it was copied
+ */
 function copyBySelection(text) {
   const held = document.activeElement;
   const field = document.createElement('textarea');
@@ -47,10 +51,59 @@ function copyBySelection(text) {
   field.style.opacity = '0';
   document.body.append(field);
   field.select();
-  document.execCommand('copy');
+  const copied = document.execCommand('copy');
   field.remove();
   if (held instanceof HTMLElement)
     held.focus();
+  return copied;
+}
+
+/** How long the word that a row was copied stays, in ms. */
+const TOLD_FOR = 2500;
+
+/**
+ * The words that say whether a row was copied: seen beside the row, above
+ * it (below the top row), and heard, as a status, which takes no focus.
+ * @param {HTMLElement} screen
+ * @returns {(copied: boolean, rowTop: number, rowBottom: number) => void} says it, for a row
+ *   between `rowTop` and `rowBottom` pixels from the top of `screen`
+ */
+function copiedNote(screen) {
+  const note = element('p', { id: 'copied', role: 'status' });
+  screen.append(note);
+  /** @type {ReturnType<typeof setTimeout> | undefined} */
+  let ending;
+  return (copied, rowTop, rowBottom) => {
+    note.textContent = copied ? 'Zeile kopiert.' : 'Die Zeile ließ sich nicht kopieren.';
+    note.style.top = '';
+    note.style.bottom = '';
+    if (rowTop > note.offsetHeight)
+      note.style.bottom = screen.clientHeight - rowTop + 'px';
+    else
+      note.style.top = rowBottom + 'px';
+    clearTimeout(ending);
+    ending = setTimeout(() => { note.textContent = ''; }, TOLD_FOR);
+  };
+}
+
+/**
+ * The row of `terminal` under the finger at `y` (in the window), and where
+ * that row lies from the top of `screen`; null where no row is.
+ * @param {XTerminal} terminal
+ * @param {HTMLElement} screen
+ * @param {HTMLElement} rows the element of the terminal's rows
+ * @param {number} y
+ * @returns {{ row: number, top: number, bottom: number } | null}
+ */
+function pressedRow(terminal, screen, rows, y) {
+  const frame = rows.getBoundingClientRect();
+  const high = frame.height / terminal.rows;
+  const viewportY = terminal.buffer.active.viewportY;
+  const row = rowAt(y - frame.top, high, viewportY, terminal.rows);
+  if (row === null)
+    return null;
+  const top = frame.top - screen.getBoundingClientRect().top + (row - viewportY) * high;
+  return { row, top, bottom: top + high };
 }
 
 /**
@@ -64,6 +117,8 @@ export function copyByLongPress(terminal, screen) {
   let timer;
   let start = { x: 0, y: 0 };
   let selected = '';
+  let pressed = { top: 0, bottom: 0 };
+  const tell = copiedNote(screen);
   screen.addEventListener('pointerdown', event => {
     if (event.pointerType !== 'touch')
       return;
@@ -71,12 +126,12 @@ export function copyByLongPress(terminal, screen) {
     selected = '';
     clearTimeout(timer);
     timer = setTimeout(() => {
-      const frame = rows.getBoundingClientRect();
-      const row = rowAt(start.y - frame.top, frame.height / terminal.rows, terminal.buffer.active.viewportY, terminal.rows);
-      if (row === null)
+      const found = pressedRow(terminal, screen, rows, start.y);
+      if (found === null)
         return;
-      terminal.selectLines(row, row);
+      terminal.selectLines(found.row, found.row);
       selected = terminal.getSelection().trim();
+      pressed = found;
     }, LONG);
   });
   screen.addEventListener('pointermove', event => {
@@ -92,7 +147,7 @@ export function copyByLongPress(terminal, screen) {
     if (!selected)
       return;
     event.preventDefault();
-    copy(selected);
+    copy(selected).then(copied => tell(copied, pressed.top, pressed.bottom));
   });
   // The browser's own menu of a long press would take the finger's lifting.
   screen.addEventListener('contextmenu', event => {

@@ -4,6 +4,7 @@
 // once and in order, whatever composing the keyboard does on the way.
 import { element } from './dom.js';
 import { fieldKeyBytes } from './key_bytes.js';
+import { onMac } from './key_events.js';
 
 /** Stands before the caret, so that Backspace always has something to take. */
 export const KEEP = ' ';
@@ -30,6 +31,20 @@ export function typedByChange(held, now) {
  */
 export function pastedKeys(text) {
   return text.replace(/\r?\n/g, '\r');
+}
+
+/**
+ * What an insertion of text at once types where the one-line field would
+ * lose its line ends (a keyboard's clipboard strip, a dictation): its lines,
+ * each with Enter; null for any other input, which the field's change types.
+ * @param {string} inputType
+ * @param {string | null | undefined} data
+ * @returns {string | null}
+ */
+export function insertedLines(inputType, data) {
+  if (!data || !/[\r\n]/.test(data) || !inputType.startsWith('insert') || inputType === 'insertCompositionText')
+    return null;
+  return pastedKeys(data);
 }
 
 // The field's text as the page last saw it, and whether a composition is under way.
@@ -61,9 +76,10 @@ export class FieldText {
  * what the field would do with it (move its caret, say).
  * @param {KeyboardEvent} event
  * @param {(text: string) => void} send
+ * @param {boolean} mac whether the system is a Mac, whose Option types characters
  */
-export function fieldKey(event, send) {
-  const bytes = fieldKeyBytes(event);
+export function fieldKey(event, send, mac) {
+  const bytes = fieldKeyBytes(event, mac);
   if (bytes === null)
     return;
   event.preventDefault();
@@ -100,6 +116,23 @@ function makeField(numbers) {
 }
 
 /**
+ * Text with line ends inserted into `field` at once is sent as its lines,
+ * in place of the field's one line.
+ * @param {HTMLInputElement} field
+ * @param {(text: string) => void} send
+ */
+function keepInsertedLines(field, send) {
+  field.addEventListener('beforeinput', event => {
+    const lines = event.isComposing ? null
+      : insertedLines(event.inputType, event.data ?? event.dataTransfer?.getData('text/plain'));
+    if (lines === null)
+      return;
+    event.preventDefault();
+    send(lines);
+  });
+}
+
+/**
  * The page's own field, which sends what is typed into it; `reset` empties it.
  * @param {(text: string) => void} send
  * @param {boolean} [numbers] whether the program asks for numbers (the numeric keyboard)
@@ -132,8 +165,10 @@ export function touchField(send, numbers = false) {
     text.composing = false;
     changed();
   });
+  keepInsertedLines(field, send);
   field.addEventListener('input', changed);
-  field.addEventListener('keydown', event => fieldKey(event, send));
+  const mac = onMac();
+  field.addEventListener('keydown', event => fieldKey(event, send, mac));
   // A one-line field would join pasted lines into one: the text is typed as
   // the terminal types a paste, each line ending in Enter.
   field.addEventListener('paste', event => {

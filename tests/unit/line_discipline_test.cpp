@@ -215,6 +215,20 @@ TEST(LineDiscipline, InATerminalsLineModeTheKeysDoWhatTheLineModesOwnDo)
     }
 }
 
+// The page's editing (console/web/keyboard.cpp): a Linux terminal's keys,
+// and every other control key and sequence edits nothing.
+LineDiscipline::Keys page_keys()
+{
+    LineDiscipline::Keys keys = LineDiscipline::linux_keys;
+    keys.word_erase = 0x17;
+    keys.literal_next = 0x16;
+    keys.reprint = 0x12;
+    keys.quit = 0x1c;
+    keys.stop_output = 0x13;
+    keys.start_output = 0x11;
+    return keys;
+}
+
 // Keys typed ahead while the terminal spoke the keyboard protocol: each gives
 // the line and echo that the same key gives in the older forms, which the
 // terminal sends once the protocol is popped.
@@ -255,18 +269,47 @@ TEST(LineDiscipline, KeysInTheProtocolsFormsAreTheSameKeysInTheOlderForms)
         {"a release, a modifier alone, F13: nothing", "1\x1b[97;1:3u\x1b[57441;2u\x1b[57376u2\r", "12\r"},
         {"a repeat is the key again", "1\x1b[97;1:2u\r", "1a\r"},
     };
+    // A terminal's line mode, and the page's editing, where controls are no
+    // text and a key that begins with Escape edits nothing.
+    for (const LineDiscipline::Keys& older : {line_mode_keys(), page_keys()}) {
+        LineDiscipline::Keys protocol = older;
+        protocol.protocol_forms = true;
+        for (const Alike& c : cases) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (older.controls_are_text ? ", in a terminal's line mode" : ", on the page"));
+            const Typed fast = type(c.protocol, 0, protocol);
+            const Typed slow = type(c.older, 0, older);
+            EXPECT_EQ(fast.lines, slow.lines);
+            EXPECT_EQ(fast.echo, slow.echo);
+        }
+    }
     LineDiscipline::Keys protocol = line_mode_keys();
     protocol.protocol_forms = true;
-    for (const Alike& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Typed fast = type(c.protocol, 0, protocol);
-        const Typed slow = type(c.older, 0, line_mode_keys());
-        EXPECT_EQ(fast.lines, slow.lines);
-        EXPECT_EQ(fast.echo, slow.echo);
-    }
     // Where the terminal spoke no protocol, such a sequence is a key's bytes, text.
     EXPECT_EQ(type("1\x1b[99;5u\r", 0, line_mode_keys()).lines, std::vector<std::string>{"1\x1b[99;5u\n"});
     EXPECT_EQ(type("1\x1b[99;5u", 0, protocol).lines, std::vector<std::string>{"<interrupt>"});
+}
+
+// The page sends its keys in the protocol's forms while a line is read too:
+// Escape and Alt's keys at once, without a pause, and as its older forms
+// they edit nothing; the literal key makes Escape a character.
+TEST(LineDiscipline, OnThePageKeysInTheProtocolsFormsEditAsTheirOlderForms)
+{
+    LineDiscipline::Keys page = page_keys();
+    page.protocol_forms = true;
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"1\x1b[27u2\r", {"12\n"}},
+        {"1\x1b[120;3u\x1b[13;3u2\x1b[13;5u", {"12\n"}},
+        {"45\x1b[127;5u2\x1b[57414u", {"42\n"}},
+        {"4\x1b[57417;5u\x1b[57400u\r", {"41\n"}},
+        {"1\x1b[118;5u\x1b[27u\r", {"1\x1b\n"}},
+        {"4\x1b[99;5u", {"<interrupt>"}},
+        {"\x1b[100;5u", {"<end>"}},
+    };
+    for (const auto& [keys, lines] : cases) {
+        SCOPED_TRACE(keys);
+        EXPECT_EQ(type(keys, 0, page).lines, lines);
+    }
 }
 
 TEST(LineDiscipline, AnEndOfLineKeyEndsTheLineAndStaysInIt)

@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { after, before, describe, test } = require('node:test');
-const { PROGRAMS, launch, close, serve, rows, waitFor, status, done } = require('./browser.cjs');
+const { PROGRAMS, launch, close, serve, rows, until, waitFor, status, done } = require('./browser.cjs');
 const { SOURCE, run, unpackKit, buildPage, filesBelow, installNative, buildNative, atPty } = require('./kit.cjs');
 
 const SITE = process.env.SITE_DIR;
@@ -53,10 +53,12 @@ after(async () => {
 });
 
 // A page that keeps every byte its program writes, in window.written: the
-// program's factory, once its script has set it, is given a write and a
-// show (the echo of a key shown at once) that keep a copy.
-async function open(url) {
+// program's factory, once its script has set it, is given a write, an echo
+// (of typed keys) and a show (the echo of a key shown at once) that keep a copy.
+async function open(url, { viewport, waitUntil = 'load' } = {}) {
   const page = await browser.newPage();
+  if (viewport)
+    await page.setViewport(viewport);
   page.errors = [];
   page.on('console', message => { if (message.type() === 'error') page.errors.push(message.text()); });
   page.on('pageerror', error => page.errors.push(error.message));
@@ -68,7 +70,7 @@ async function open(url) {
       get: () => made,
       set: factory => {
         made = options => {
-          for (const call of ['write', 'show']) {
+          for (const call of ['write', 'echo', 'show']) {
             const pass = options.pcdialoge[call];
             options.pcdialoge[call] = bytes => {
               for (const byte of bytes)
@@ -81,7 +83,7 @@ async function open(url) {
       },
     });
   });
-  await page.goto(url);
+  await page.goto(url, { waitUntil });
   return page;
 }
 
@@ -199,8 +201,7 @@ test('after a prompt with a tab the echo of Backspace goes back to the line\'s s
 // and on a German layout (key, code, modifiers Alt 1, Ctrl 2, Shift 8, the
 // text it types, its Windows key code), and the codes read. AltGr on
 // Windows comes as Ctrl+Alt, on Linux as the character with no modifier.
-// Ctrl+Tab is left out: with more tabs than one, as here, Chromium keeps it
-// for them and the page never hears it.
+// Ctrl+Tab is tested on its own, below.
 const ALT = 1, CTRL = 2, SHIFT = 8;
 const PC_KEYS = [
   ['Escape', ['Escape', 'Escape', 0, '', 27], [27]],
@@ -278,6 +279,129 @@ for (const [layout, keys] of [['US', PC_KEYS], ['German', GERMAN_KEYS]])
     assert.equal(await status(page), '0');
     await done(page);
   });
+
+// The same keys from the page's other sources, each followed by n, all typed
+// before the program reads them: while the page still loads (the terminal's
+// script held back), and on a tablet, whose keyboard types into the page's
+// own field. Where a key is the browser's or the page's there (`left`), it
+// types nothing: outside the terminal F11 and F12 stay the browser's.
+const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true };
+const SOURCES = [
+  ['while the page loads', { xterm: 1500 },
+   { 'Shift+Tab': 'the focus, as on any page that loads', 'Alt+F12': 'the browser\'s' }],
+  ['in the page\'s own field, from a tablet\'s keyboard', { viewport: PHONE },
+   { 'Alt+F12': 'the browser\'s',
+     // The field's input event types AltGr's character; Chromium on Linux
+     // types none for Ctrl+Alt, which is AltGr only on Windows.
+     ...Object.fromEntries(GERMAN_KEYS.filter(([name]) => name.endsWith('(Windows)'))
+       .map(([name]) => [name, 'text'])) }],
+];
+
+// The codes of each key, up to the n after it.
+const codesOfEach = codes => codes.join(',').split(/,?110(?:,|$)/).slice(0, -1);
+
+// Until `count` keys have been read, each up to its n (what came, if not all, is compared after).
+const readThrough = (page, count) => until(page, wanted => new TextDecoder().decode(new Uint8Array(window.written))
+  .split(' 110\r\n').length > wanted, { timeout: 10000 }, count).catch(() => {});
+
+for (const [source, { xterm, viewport }, left] of SOURCES)
+  for (const [layout, keys] of [['US', PC_KEYS], ['German', GERMAN_KEYS]])
+    test(`${source}, on a ${layout} layout every key reads as at the terminal, with no pause, in order`, async () => {
+      const server = await serve(xterm ? { 'xterm.js': xterm } : {}, [], {}, pages.codes);
+      try {
+        const page = await open(`http://127.0.0.1:${server.address().port}/index.html`,
+                                { viewport, waitUntil: 'domcontentloaded' });
+        await (xterm ? page.waitForSelector('#terminal .loading') : waitFor(page, 'Tasten:'));
+        const cdp = await page.createCDPSession();
+        const typed = keys.filter(([name]) => !(name in left));
+        for (const [, event] of typed) {
+          await pressed(cdp, event);
+          await pressed(cdp, ['n', 'KeyN', 0, 'n', 78]);
+        }
+        if (xterm)
+          assert.equal(await page.$('.xterm'), null, 'the terminal came before the last key');
+        await readThrough(page, typed.length);
+        assert.deepEqual(codesOfEach(await codesRead(page)).map((codes, i) => typed[i]?.[0] + ' ' + codes),
+                         typed.map(([name, , codes]) => name + ' ' + codes.join(',')));
+        await done(page);
+      } finally {
+        server.close();
+      }
+    });
+
+// The key bar's keys on a phone, each followed by the bar's n, all clicked
+// at once: Escape is read at once, not as Alt with the n after it.
+test('the key bar\'s keys read as the same keys typed, with no pause, in order', async () => {
+  const BAR = [['Esc', [27]], ['Enter', [13]], ['⌫', [8]], ['←', [0, 75]], ['↑', [0, 72]], ['↓', [0, 80]],
+               ['→', [0, 77]], ['F1', [0, 59]], ['F6', [0, 64]], ['F10', [0, 68]], ['Strg+C', [3]], ['Strg+D', [4]]];
+  const page = await open('file://' + path.join(pages.codes, 'index.html'), { viewport: PHONE });
+  await waitFor(page, 'Tasten:');
+  await page.$$eval('#keybar button', (buttons, labels) => {
+    const button = label => buttons.find(made => made.textContent === label);
+    for (const label of labels) {
+      button(label).click();
+      button('n').click();
+    }
+  }, BAR.map(([label]) => label));
+  await readThrough(page, BAR.length);
+  assert.deepEqual(codesOfEach(await codesRead(page)).map((codes, i) => BAR[i]?.[0] + ' ' + codes),
+                   BAR.map(([label, codes]) => label + ' ' + codes.join(',')));
+  await done(page);
+});
+
+// Keys typed at a line the program reads (tastenzeile's age): the page sends
+// them in the protocol's forms there too, and the line takes each as the
+// same key in the older forms; a pasted line is text.
+describe('the PC\'s keys at a typed line', () => {
+  const digit = d => [String(d), 'Digit' + d, 0, String(d), 48 + d];
+  const enter = ['Enter', 'Enter', 0, '\r', 13];
+  const CASES = [
+    // what, the keys after "Ihr Alter:" (a text: pasted), the age read
+    ['Escape edits nothing, and the digit after it is no Alt key', [digit(4), ['Escape', 'Escape', 0, '', 27], digit(2),
+     enter], 42],
+    ['Alt with a letter and Alt+Enter edit nothing', [digit(4), ['x', 'KeyX', ALT, '', 88],
+     ['Enter', 'Enter', ALT, '\r', 13], digit(2), enter], 42],
+    ['Ctrl+Backspace erases', [digit(4), digit(5), ['Backspace', 'Backspace', CTRL, '', 8], digit(2), enter], 42],
+    ['Ctrl+Enter ends the line', [digit(4), digit(2), ['Enter', 'Enter', CTRL, '\r', 13]], 42],
+    ['Ctrl+U erases the line', [digit(9), ['u', 'KeyU', CTRL, '', 85], digit(4), digit(2), enter], 42],
+    ['the keypad: its digits, Ctrl with its Left edits nothing, its Enter ends the line',
+     [['4', 'Numpad4', 0, '4', 100], ['ArrowLeft', 'Numpad4', CTRL, '', 100], ['2', 'Numpad2', 0, '2', 98],
+      ['Enter', 'NumpadEnter', 0, '\r', 13]], 42],
+    ['Alt+ß on a German layout edits nothing', [digit(4), ['ß', 'Minus', ALT, '', 219], digit(2), enter], 42],
+    ['a pasted line is text', '42\n', 42],
+  ];
+  for (const [what, keys, age] of CASES)
+    test(what, async () => {
+      const page = await open('file://' + path.join(pages.tastenzeile, 'index.html'));
+      await drive(page, [['Weiter mit einer Taste:', 'x']]);
+      await waitFor(page, 'Ihr Alter:');
+      const cdp = await page.createCDPSession();
+      if (typeof keys === 'string')
+        await page.$eval('#terminal', (screen, text) => screen.terminal.paste(text), keys);
+      for (const key of typeof keys === 'string' ? [] : keys)
+        await pressed(cdp, key);
+      await waitFor(page, 'Ende mit j oder n:');
+      assert.ok((await rows(page)).includes(`Taste 120, Alter ${age}`), (await rows(page)).join('\n'));
+      await page.keyboard.press('n');
+      assert.equal(await status(page), '5');
+      await done(page);
+    });
+});
+
+// Chromium keeps Ctrl+Tab for its tabs, with one tab open as with more: the
+// page never hears it (where a browser hands it over, the page sends it as
+// ESC [ 9 ; 5 u, which reads as 0, 148), and the key after it is read as ever.
+test('Ctrl+Tab is the browser\'s, and reaches no program on the page', async () => {
+  const page = await open('file://' + path.join(pages.codes, 'index.html'));
+  await waitFor(page, 'Tasten:');
+  const cdp = await page.createCDPSession();
+  await pressed(cdp, ['Tab', 'Tab', CTRL, '', 9]);
+  await page.bringToFront();
+  await pressed(cdp, ['n', 'KeyN', 0, 'n', 78]);
+  await until(page, () => new TextDecoder().decode(new Uint8Array(window.written)).includes(' 110\r\n'));
+  assert.deepEqual(await codesRead(page), [110]);
+  await done(page);
+});
 
 test('a second thread cannot start on a page: the program ends there as by abort', async () => {
   // Built without threads, std::thread's constructor fails; neither thread

@@ -36,8 +36,9 @@ describe('a screen reader hears', () => {
       await page.keyboard.type(number + '\n');
       assert.equal(await status(page), '0');
       await new Promise(resolve => setTimeout(resolve, 1000)); // long enough for the old blur to have emptied it
-      const last = (await said(page)).at(-1);
-      assert.ok(last.startsWith(answer), last);
+      const spoken = await said(page);
+      assert.ok(spoken.at(-1).startsWith(answer), spoken.at(-1));
+      assert.deepEqual(spoken.slice(0, -1), [prompt], 'the typed digits are not said: the screen reader says each key');
       assert.match(await page.$eval('#ended', e => e.textContent), /^Programm beendet, Status 0\./);
       assert.ok(await onTerminal(page), 'the focus did not move');
       const heard = await tree(page);
@@ -56,6 +57,9 @@ describe('a screen reader hears', () => {
       await waitFor(page, PROMPT, i + 2);
     }
     await until(page, count => document.querySelectorAll('#spoken p').length >= count, { polling: 10 }, 8);
+    // The region takes an output after the frame that shows it: the last one, a moment after the screen.
+    await until(page, last => document.querySelector('#spoken p:last-child').textContent.startsWith(last), { polling: 10 },
+                'Ihre Position ist 10, 10');
     const spoken = await said(page);
     assert.deepEqual(spoken.slice(-2), ['Ihre Position ist 10, 9\n' + PROMPT, 'Ihre Position ist 10, 10\n' + PROMPT]);
     const heard = await tree(page);
@@ -183,6 +187,28 @@ describe('keys', () => {
   });
 });
 
+describe('how to start again, as the pupil\'s layout has it', () => {
+  const cases = [
+    // the layout, its page, what the end says of a new start, what the way out above the terminal says
+    ['a desktop', () => open(shared.browser, 'limit'), 'Neu starten: F6, dann Enter.', /^F6 führt aus dem Terminal/],
+    ['a phone', () => onPhone(shared, 'limit'), 'Neu starten: Tippen Sie auf „Neu starten“.', /^Unter dem Terminal: .*„Neu starten“/],
+  ];
+  for (const [layout, opened, again, way] of cases) {
+    test(`on ${layout}`, async () => {
+      const page = await opened();
+      await waitFor(page, 'ein:');
+      if (await page.$('#touch-input'))
+        await page.focus('#touch-input');
+      await page.keyboard.type('150\n');
+      assert.equal(await status(page), '0');
+      await until(page, () => document.getElementById('ended').textContent !== '');
+      assert.equal(await page.$eval('#ended', e => e.textContent), 'Programm beendet, Status 0. ' + again);
+      assert.match(await page.$eval('#way-out', e => e.textContent), way);
+      await done(page);
+    });
+  }
+});
+
 describe('touch laptops and number prompts', () => {
   // A laptop with a touch screen: touch points, a touch pointer beside the
   // touchpad, which is the primary pointer.
@@ -259,6 +285,23 @@ test('on a phone, text pasted into the page\'s field keeps its lines', async () 
   });
   assert.equal(await status(page), '0');
   assert.ok((await history(page)).includes('Der Quotient ist 3 , Der Rest ist 2'));
+  await done(page);
+});
+
+test('on a phone, lines inserted into the page\'s field in one go (a keyboard\'s clipboard strip) stay lines', async () => {
+  const page = await onPhone(shared, 'quotient');
+  await waitFor(page, 'Dividend ein:');
+  await page.focus('#touch-input');
+  const client = await page.createCDPSession();
+  await client.send('Input.insertText', { text: '20\n6\nj\n' });
+  await waitFor(page, 'Dividend ein:', 2);
+  assert.ok((await history(page)).includes('Der Quotient ist 3 , Der Rest ist 2'), await history(page));
+  await client.send('Input.insertText', { text: '9\r\n4\r\nn' }); // the last line without its end: no Enter yet
+  await waitFor(page, '(j/n): n');
+  assert.equal(await page.$eval('#status', e => e.textContent), '');
+  await client.send('Input.insertText', { text: '\n' });
+  assert.equal(await status(page), '0');
+  await client.detach();
   await done(page);
 });
 
@@ -475,6 +518,40 @@ describe('print, colours, motion', () => {
     assert.equal(printed.text, transcript);
     assert.deepEqual([printed.shown, printed.color, printed.background, printed.terminal],
                      [true, 'rgb(0, 0, 0)', 'rgb(255, 255, 255)', 'none']);
+    await done(page);
+  });
+
+  test('a run longer than the terminal keeps: the printout says first that the lines before are gone, and the end below',
+       async () => {
+    const page = await open(shared.browser, 'quotient');
+    await waitFor(page, 'Dividend ein:');
+    const printed = async () => {
+      await page.pdf(); // printed as the browser prints: its beforeprint, its print media
+      await page.emulateMediaType('print');
+      const seen = await page.evaluate(() => {
+        const [transcript, ended] = ['transcript', 'ended'].map(id => document.getElementById(id));
+        return { text: transcript.textContent, ended: ended.textContent, shown: getComputedStyle(ended).display !== 'none',
+                 below: ended.getBoundingClientRect().top >= transcript.getBoundingClientRect().bottom };
+      });
+      await page.emulateMediaType('screen');
+      return seen;
+    };
+    // 300 turns pasted, 1204 lines: the terminal keeps 1025 of them.
+    await page.evaluate(() => document.getElementById('terminal').terminal.paste('9\n4\nj\n'.repeat(299) + '9\n4\nn\n'));
+    assert.equal(await status(page, 30000), '0');
+    await until(page, () => document.getElementById('ended').textContent !== '');
+    const long = await printed();
+    const [first, ...kept] = long.text.split('\n');
+    assert.equal(first, '[Die Zeilen davor sind nicht mehr da: Das Terminal behält nur die letzten 1025 Zeilen eines Laufs.]');
+    assert.equal(kept.join('\n'), (await history(page)).trimEnd());
+    assert.deepEqual([long.ended.startsWith('Programm beendet, Status 0.'), long.shown, long.below], [true, true, true]);
+    // A new start, a short run: nothing of it is gone.
+    await page.click('#again');
+    await waitFor(page, 'Dividend ein:');
+    await page.keyboard.type('9\n4\nn\n');
+    assert.equal(await status(page), '0');
+    const short = await printed();
+    assert.equal(short.text, (await history(page)).trimEnd());
     await done(page);
   });
 

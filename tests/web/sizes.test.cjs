@@ -157,6 +157,13 @@ describe('a phone\'s small letters', () => {
     assert.equal(pinched.font, before.font, 'the font is not fitted anew');
     assert.equal(pinched.width, before.rows.right - before.rows.left, 'the 80 columns as they were');
     assert.ok(pinched.font * pinched.scale >= 20, JSON.stringify(pinched));
+    // Zoomed, the fingers move the page, not the terminal's lines; back at 1, a swipe scrolls the lines again.
+    const swipes = () => page.$eval('#terminal', screen => screen.classList.contains('swipe-scrolls'));
+    assert.equal(await swipes(), false);
+    await client.send('Emulation.setPageScaleFactor', { pageScaleFactor: 1 });
+    await until(page, () => visualViewport.scale < 1.01);
+    await frames(page);
+    assert.equal(await swipes(), true);
     await done(page);
   });
 });
@@ -184,8 +191,79 @@ test('on a phone a long press on a row selects and copies it; a tap still brings
                              copied).catch(() => {});
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()), copied);
   assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.getSelection().trim()), copied);
+  // Said where it is seen and heard, without a move of the focus, and only for a moment.
+  const told = await page.$eval('#copied', note => {
+    const box = note.getBoundingClientRect();
+    return { words: note.textContent, role: note.getAttribute('role'), focus: document.activeElement.id,
+             seen: box.height > 0 && box.top >= visualViewport.offsetTop && box.bottom <= visualViewport.offsetTop + visualViewport.height,
+             colours: [getComputedStyle(note).color, getComputedStyle(note).backgroundColor] };
+  });
+  assert.deepEqual(told, { words: 'Zeile kopiert.', role: 'status', focus: 'touch-input', seen: true,
+                           colours: ['rgb(0, 0, 0)', 'rgb(255, 255, 255)'] });
+  const heard = await page.accessibility.snapshot({ root: await page.$('#copied'), interestingOnly: false });
+  assert.equal(heard.role, 'status');
+  assert.ok(JSON.stringify(heard).includes('"Zeile kopiert."'), JSON.stringify(heard));
+  await until(page, () => document.getElementById('copied').textContent === '', { timeout: 5000 });
   // A short tap selects nothing new: it brings up the keyboard.
   await page.touchscreen.tap(row.x, row.y + 40);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'touch-input');
   await done(page);
+});
+
+// A finger put down at `x`, `from`, drawn to `to` a few pixels at a time, and lifted.
+async function swipe(page, x, from, to) {
+  const client = await page.createCDPSession();
+  const at = y => [{ x, y, radiusX: 5, radiusY: 5, force: 1, id: 1 }];
+  await client.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+  const step = Math.sign(to - from) * 6;
+  for (let y = from + step; Math.abs(to - y) >= Math.abs(step); y += step)
+    await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(y) });
+  await client.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(to) });
+  await client.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await client.detach();
+}
+
+describe('scrolling back by touch', () => {
+  for (const [device, window] of [['a phone', [390, 844, 3, true]], ['a tablet', [1024, 768, 1, true]]]) {
+    test(`on ${device} a swipe over the terminal scrolls its lines back and on with the finger, the page still; typing goes back to the end`,
+         async () => {
+      const page = await at('quotient', window);
+      await divide(page, 9, true); // 36 lines
+      const place = () => page.evaluate(() => {
+        const buffer = document.getElementById('terminal').terminal.buffer.active;
+        return { back: buffer.baseY - buffer.viewportY, page: scrollY, focus: document.activeElement.id };
+      });
+      await page.evaluate(() => {
+        window.pageMoved = 0;
+        addEventListener('scroll', () => ++window.pageMoved);
+      });
+      const before = await place();
+      assert.equal(before.back, 0);
+      const { x, top, high } = await page.evaluate(() => {
+        const rows = document.querySelector('.xterm-screen').getBoundingClientRect();
+        return { x: rows.left + rows.width / 2, top: rows.top, high: rows.height / 25 };
+      });
+      // Down by eight rows and a half: eight lines back.
+      await swipe(page, x, top + 4 * high, top + 12.5 * high);
+      await frames(page);
+      const back = await place();
+      assert.deepEqual([back.back, back.page, back.focus], [8, before.page, before.focus]);
+      // Up by three rows: three lines on.
+      await swipe(page, x, top + 15 * high, top + 12 * high);
+      await frames(page);
+      assert.equal((await place()).back, 5);
+      assert.equal(await page.evaluate(() => window.pageMoved), 0, 'the page did not scroll meanwhile');
+      assert.equal(await page.evaluate(() => document.getElementById('terminal').terminal.getSelection()), '',
+                   'no row selected by the swipe');
+      await page.focus('#touch-input');
+      await page.keyboard.type('j');
+      await waitFor(page, '(j/n): j');
+      assert.equal((await place()).back, 0);
+      // A tap, the finger held still, still brings up the keyboard.
+      await page.evaluate(() => document.activeElement.blur());
+      await page.touchscreen.tap(x, top + 10 * high);
+      assert.equal((await place()).focus, 'touch-input');
+      await done(page);
+    });
+  }
 });

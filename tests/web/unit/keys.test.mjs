@@ -1,7 +1,8 @@
 // The bytes of the keys that do not come through the terminal: the key
 // bar's, with its second row behind a toggle, and those of a tablet's
-// keyboard in the page's own field. Each is the sequence xterm.js sends
-// for the same key.
+// keyboard in the page's own field. Each is what the terminal sends for the
+// same key: the keyboard protocol's event where xterm.js' bytes would be
+// ambiguous, else xterm.js' own.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { toggleRow } from '../../../site/src/key_bar.js';
@@ -9,18 +10,18 @@ import { BAR_KEYS, MORE_KEYS, fieldKeyBytes } from '../../../site/src/key_bytes.
 import { keyEventBytes } from '../../../site/src/key_events.js';
 import { fieldKey } from '../../../site/src/touch_field.js';
 
-const XTERM = {
-  Enter: '\r', Esc: '\x1b', '⌫': '\x7f', '←': '\x1b[D', '↑': '\x1b[A', '↓': '\x1b[B', '→': '\x1b[C', n: 'n', s: 's', o: 'o',
+const TERMINAL = {
+  Enter: '\r', Esc: '\x1b[27u', '⌫': '\x7f', '←': '\x1b[D', '↑': '\x1b[A', '↓': '\x1b[B', '→': '\x1b[C', n: 'n', s: 's', o: 'o',
   w: 'w', F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~', F7: '\x1b[18~',
   F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', 'Strg+C': '\x03', 'Strg+D': '\x04',
 };
 
-test('the key bar: its keys in order, each with xterm.js\' bytes, the signs named for screen readers', () => {
+test('the key bar: its keys in order, each with the terminal\'s bytes, the signs named for screen readers', () => {
   assert.deepEqual(BAR_KEYS.map(([label]) => label), ['Enter', 'Esc', '⌫', '←', '↑', '↓', '→', 'n', 's', 'o', 'w']);
   assert.deepEqual(MORE_KEYS.map(([label]) => label),
                    ['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'Strg+C', 'Strg+D']);
   for (const [label, bytes] of [...BAR_KEYS, ...MORE_KEYS])
-    assert.equal(bytes, XTERM[label], label);
+    assert.equal(bytes, TERMINAL[label], label);
   const named = BAR_KEYS.filter(([, , name]) => name).map(([label, , name]) => label + ' ' + name);
   assert.deepEqual(named, ['⌫ Rücktaste', '← Pfeil links', '↑ Pfeil hoch', '↓ Pfeil runter', '→ Pfeil rechts']);
 });
@@ -35,25 +36,36 @@ test('the toggle opens the second row, says so, and closes it again', () => {
 });
 
 describe('a tablet\'s keyboard in the page\'s own field', () => {
-  const key = (name, more = {}) => ({ key: name, keyCode: 0, isComposing: false, ctrlKey: false, ...more });
+  const key = (name, more = {}) => ({ key: name, code: name, keyCode: 0, isComposing: false, ctrlKey: false,
+                                      altKey: false, shiftKey: false, metaKey: false, ...more });
   const cases = [
     // the key, its bytes (null: the field leaves it alone)
-    [key('Enter'), '\r'], [key('Escape'), '\x1b'], [key('Tab'), '\t'], [key('ArrowUp'), '\x1b[A'],
+    [key('Enter'), '\r'], [key('Tab'), '\t'], [key('ArrowUp'), '\x1b[A'],
     [key('ArrowDown'), '\x1b[B'], [key('ArrowRight'), '\x1b[C'], [key('ArrowLeft'), '\x1b[D'], [key('Home'), '\x1b[H'],
     [key('End'), '\x1b[F'], [key('Insert'), '\x1b[2~'], [key('Delete'), '\x1b[3~'], [key('PageUp'), '\x1b[5~'],
     [key('PageDown'), '\x1b[6~'], [key('F1'), '\x1bOP'], [key('F5'), '\x1b[15~'], [key('F9'), '\x1b[20~'],
     [key('F10'), '\x1b[21~'],
-    [key('a', { ctrlKey: true }), '\x01'], [key('C', { ctrlKey: true }), '\x03'], [key('z', { ctrlKey: true }), '\x1a'],
-    [key('F6'), null], [key('n'), null], [key('Backspace'), null], [key('1', { ctrlKey: true }), null],
+    // with a modifier, as xterm.js sends them
+    [key('Tab', { shiftKey: true }), '\x1b[Z'], [key('ArrowLeft', { ctrlKey: true }), '\x1b[1;5D'],
+    [key('Home', { altKey: true }), '\x1b[1;3H'], [key('F1', { shiftKey: true }), '\x1b[1;2P'],
+    [key('Delete', { ctrlKey: true }), '\x1b[3;5~'], [key('Enter', { shiftKey: true }), '\r'],
+    // the keyboard protocol's events, as the terminal sends them
+    [key('Escape'), '\x1b[27;1u'], [key('Enter', { ctrlKey: true }), '\x1b[13;5u'],
+    [key('Backspace', { ctrlKey: true }), '\x1b[127;5u'], [key('Tab', { altKey: true }), '\x1b[9;3u'],
+    [key('a', { code: 'KeyA', ctrlKey: true }), '\x1b[97;5u'], [key('C', { code: 'KeyC', ctrlKey: true }), '\x1b[99;5u'],
+    [key('x', { code: 'KeyX', altKey: true }), '\x1b[120::120;3u'], [key('1', { code: 'Digit1', ctrlKey: true }), '\x1b[49;5u'],
+    // text, which the field's input events type: AltGr's too, on Windows as on Linux
+    [key('@', { code: 'KeyQ', ctrlKey: true, altKey: true }), null], [key('@', { code: 'KeyQ' }), null],
+    [key('F6'), null], [key('n', { code: 'KeyN' }), null], [key('Backspace'), null],
     [key('Unidentified', { keyCode: 229 }), null], [key('Enter', { keyCode: 229 }), null],
     [key('ArrowLeft', { isComposing: true }), null], [key('constructor'), null], [key('F11'), null],
   ];
   for (const [pressed, bytes] of cases) {
     test(JSON.stringify(pressed) + ': ' + JSON.stringify(bytes), () => {
-      assert.equal(fieldKeyBytes(pressed), bytes);
+      assert.equal(fieldKeyBytes(pressed, false), bytes);
       const sent = [];
       const event = { ...pressed, prevented: false, preventDefault() { this.prevented = true; } };
-      fieldKey(event, text => sent.push(text));
+      fieldKey(event, text => sent.push(text), false);
       // A key with bytes is the program's alone: the field does not move its caret or leave.
       assert.deepEqual([sent, event.prevented], bytes === null ? [[], false] : [[bytes], true]);
     });
@@ -72,6 +84,7 @@ describe('the keys the terminal sends as the keyboard protocol\'s events where C
     [key('Enter', 'Enter', { ctrlKey: true, keyCode: 229 }), false, null],
     [key('a', 'KeyA', { metaKey: true }), false, null],
     [key('Escape', 'Escape', { shiftKey: true }), false, '\x1b[27;2u'],
+    [key('Tab', 'Tab', { ctrlKey: true }), false, '\x1b[9;5u'], // which Chromium keeps for its tabs
     [key('A', 'KeyA', { ctrlKey: true, shiftKey: true }), false, '\x1b[97;6u'],
     [key('4', 'Numpad4', { altKey: true }), false, '\x1b[57403;3u'], // no key: the PC composed a character
     [key('ArrowLeft', 'Numpad4', { ctrlKey: true }), false, '\x1b[57417;5u'],

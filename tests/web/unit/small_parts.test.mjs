@@ -8,8 +8,10 @@ import { BellLimit } from '../../../site/src/bell.js';
 import { fitFont, smallerFont } from '../../../site/src/font_fit.js';
 import { scrollToShow } from '../../../site/src/in_view.js';
 import { rowAt } from '../../../site/src/touch_copy.js';
+import { Swipe } from '../../../site/src/touch_scroll.js';
 import { askBeforeLeaving } from '../../../site/src/leaving.js';
 import { chosenProgram, listEntries } from '../../../site/src/list_page.js';
+import { lostWords, transcriptText } from '../../../site/src/printed.js';
 import { endedText, statusText } from '../../../site/src/status_text.js';
 import { terminalKeyAction } from '../../../site/src/terminal_keys.js';
 import { typedAheadBytes } from '../../../site/src/typed_ahead.js';
@@ -36,6 +38,7 @@ describe('the status', () => {
     test('status ' + code, () => {
       assert.equal(statusText(code), String(code));
       assert.equal(endedText(code), 'Programm beendet, Status ' + code + '. Neu starten: F6, dann Enter.');
+      assert.equal(endedText(code, true), 'Programm beendet, Status ' + code + '. Neu starten: Tippen Sie auf „Neu starten“.');
     });
 });
 
@@ -151,13 +154,55 @@ describe('the program ?program= asks for', () => {
 });
 
 test('keys typed before the terminal is there: the bytes the terminal would send, or the browser\'s', () => {
-  const key = (name, chord = {}) => ({ key: name, keyCode: 0, isComposing: false, ctrlKey: false, altKey: false,
-                                       metaKey: false, ...chord });
+  const key = (name, code, chord = {}) => ({ key: name, code, keyCode: 0, isComposing: false, ctrlKey: false,
+                                             altKey: false, shiftKey: false, metaKey: false, ...chord });
+  const ctrl = { ctrlKey: true }, alt = { altKey: true };
   const cases = [
-    [key('n'), 'n'], [key('ü'), 'ü'], [key(' '), ' '], [key('Enter'), '\r'], [key('Backspace'), '\x7f'],
-    [key('ArrowUp'), '\x1b[A'], [key('F1'), '\x1bOP'], [key('c', { ctrlKey: true }), '\x03'],
-    [key('Tab'), null], [key('F6'), null], [key('Shift'), null], [key('r', { altKey: true }), null],
-    [key('l', { metaKey: true }), null], [key('a', { keyCode: 229 }), 'a'], [key('Dead', { keyCode: 229 }), null],
+    // the key, on a Mac or not, its bytes (null: the browser's)
+    [key('n', 'KeyN'), false, 'n'], [key('ü', 'BracketLeft'), false, 'ü'], [key(' ', 'Space'), false, ' '],
+    [key('Enter', 'Enter'), false, '\r'], [key('Backspace', 'Backspace'), false, '\x7f'],
+    [key('ArrowUp', 'ArrowUp'), false, '\x1b[A'], [key('F1', 'F1'), false, '\x1bOP'],
+    // as the terminal sends them: the keyboard protocol's events where xterm.js' bytes are ambiguous ...
+    [key('Escape', 'Escape'), false, '\x1b[27;1u'], [key('Enter', 'Enter', ctrl), false, '\x1b[13;5u'],
+    [key('Backspace', 'Backspace', ctrl), false, '\x1b[127;5u'], [key('c', 'KeyC', ctrl), false, '\x1b[99;5u'],
+    [key('r', 'KeyR', alt), false, '\x1b[114::114;3u'], [key('ß', 'Minus', alt), false, '\x1b[223::45;3u'],
+    [key('Tab', 'Tab', alt), false, '\x1b[9;3u'],
+    // ... xterm's with a modifier ...
+    [key('ArrowLeft', 'ArrowLeft', ctrl), false, '\x1b[1;5D'], [key('F1', 'F1', { shiftKey: true }), false, '\x1b[1;2P'],
+    [key('F10', 'F10', alt), false, '\x1b[21;3~'],
+    // ... and AltGr's and Option's characters as text
+    [key('@', 'KeyQ', { ctrlKey: true, altKey: true }), false, '@'], [key('@', 'KeyL', alt), true, '@'],
+    [key('a', 'KeyA', { keyCode: 229 }), false, 'a'], [key('Dead', 'BracketRight', { keyCode: 229 }), false, null],
+    // the browser's, as at the terminal, and the page's own
+    [key('Tab', 'Tab'), false, null], [key('Tab', 'Tab', { shiftKey: true }), false, null], [key('F6', 'F6'), false, null], [key('F5', 'F5'), false, null],
+    [key('r', 'KeyR', ctrl), false, null], [key('ArrowLeft', 'ArrowLeft', alt), false, null],
+    [key('l', 'KeyL', { metaKey: true }), false, null], [key('Shift', 'ShiftLeft'), false, null],
   ];
-  assert.deepEqual(cases.map(([event]) => typedAheadBytes(event)), cases.map(([, bytes]) => bytes));
+  assert.deepEqual(cases.map(([event, mac]) => typedAheadBytes(event, mac)), cases.map(([, , bytes]) => bytes));
+});
+
+describe('a swipe over the terminal', () => {
+  // Each case: the finger's path after it came down at 0, 0 (rows 10 px high), and the lines scrolled at each point.
+  const cases = [
+    ['held still within the slop scrolls nothing (a tap, a long press)', [[3, 4], [6, -7]], [0, 0]],
+    ['drawn down scrolls back, a line for each row passed, following the finger',
+     [[0, 12], [0, 25], [0, 31], [0, 58]], [-1, -1, -1, -2]],
+    ['drawn back up scrolls on again', [[0, 30], [0, 5], [0, -21]], [-3, 3, 2]],
+    ['sideways first is no swipe, whatever follows', [[15, 2], [15, 60]], [0, 0]],
+    ['a slanted but mostly upright path is one', [[-8, -12], [-10, -40]], [1, 3]],
+  ];
+  for (const [what, path, lines] of cases) {
+    test(what, () => {
+      const swipe = new Swipe(0, 0, 10);
+      assert.deepEqual(path.map(([x, y]) => swipe.to(x, y)), lines);
+    });
+  }
+});
+
+test('the printed transcript: its lines, the blank ones at its end left out, and first a line that says when lines before are gone', () => {
+  const buffer = lines => ({ length: lines.length, getLine: y => ({ translateToString: () => lines[y] }) });
+  assert.equal(transcriptText(buffer(['a', 'b', '', ''])), 'a\nb');
+  assert.equal(transcriptText(buffer(['c', 'd'])), 'c\nd');
+  assert.equal(transcriptText(buffer(['c', 'd']), 1025), lostWords(1025) + '\nc\nd');
+  assert.match(lostWords(1025), /nicht mehr da.*1025 Zeilen/);
 });

@@ -45,6 +45,16 @@ describe('the announcements of a run', () => {
     assert.deepEqual(said, ['Geben Sie den Dividend ein:', 'Geben Sie den Divisor ein:']);
   });
 
+  test('the echo of a line typed ahead, held until the next wait, is not said; the answer after it is', () => {
+    const { said, calls } = fixture();
+    calls.write(bytes('Geben Sie eine Zahl ein: '));
+    calls.readByte(-1);
+    calls.echo(bytes('150\r\n'));
+    calls.write(bytes('Diese Zahl ist grösser als 100\r\n'));
+    calls.readByte(-1);
+    assert.deepEqual(said, ['Geben Sie eine Zahl ein:', 'Diese Zahl ist grösser als 100']);
+  });
+
   test('a UTF-8 character cut between two writes is said whole; a new start forgets what was held', () => {
     const { said, spoken, calls } = fixture();
     const word = bytes('grösser');

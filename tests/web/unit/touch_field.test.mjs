@@ -3,7 +3,7 @@
 // and in order, whatever composing the keyboard does on the way.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { FieldText, KEEP, pastedKeys, touchFirst, typedByChange } from '../../../site/src/touch_field.js';
+import { FieldText, KEEP, insertedLines, pastedKeys, touchFirst, typedByChange } from '../../../site/src/touch_field.js';
 
 describe('a change of the field', () => {
   const cases = [
@@ -71,4 +71,19 @@ describe('touch first, by the pointers there are', () => {
 
 test('pasted into the field: lines stay lines, each ending in Enter', () => {
   assert.equal(pastedKeys('17\n5\r\nn\n'), '17\r5\rn\r');
+});
+
+describe('text inserted at once', () => {
+  const cases = [
+    // what, the input's type, its data, what it types (null: the field's change types it)
+    ['lines from a keyboard\'s clipboard strip, each with Enter', 'insertText', '20\n6\nj\n', '20\r6\rj\r'],
+    ['the last line without its end gets no Enter', 'insertText', '9\r\n4\r\nn', '9\r4\rn'],
+    ['a line end alone is Enter', 'insertText', '\n', '\r'],
+    ['lines replacing a word (a suggestion)', 'insertReplacementText', 'a\nb', 'a\rb'],
+    ['one line is the field\'s own', 'insertText', '150', null],
+    ['a composition is the field\'s own, with line ends or not', 'insertCompositionText', 'a\nb', null],
+    ['a deletion types nothing here', 'deleteContentBackward', null, null],
+  ];
+  for (const [what, type, data, typed] of cases)
+    test(what, () => assert.equal(insertedLines(type, data), typed));
 });
