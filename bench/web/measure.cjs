@@ -11,9 +11,12 @@
 //
 //   node bench/web/measure.cjs [start] [echo] [sizes] [paste]   (all, without a part named; SITE_DIR, NODE_MODULES, LIMIT_WITHOUT_ASYNCIFY, LINUX_QUOTIENT set as the
 //                                 web build's bench target sets them)
+//   node bench/web/measure.cjs throttled   (named alone: compass's first prompt on a slow network, over http, and
+//                                 that of the built site in SITE_BEFORE too, if set, in turn)
 'use strict';
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
@@ -345,10 +348,76 @@ async function pastes(browser, floor, same) {
   }
 }
 
-// All the figures, or those of the parts named (start, echo, sizes, paste).
+// A slow network: Chromium DevTools' "Slow 3G" (2 s of latency, 50 kB/s down).
+const SLOW_3G = { offline: false, latency: 2000, downloadThroughput: 50000, uploadThroughput: 37500 };
+const THROTTLED_RUNS = 5;
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
+
+// A server of the site in `root` on the loopback address that sends a
+// file's brotli or gzip copy where there is one and the browser takes it (as
+// nginx's brotli_static and gzip_static do); `sent` counts the bytes.
+function compressingServer(root) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(root, name);
+    if (!file.startsWith(root) || !fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const takes = String(request.headers['accept-encoding'] || '');
+    const copy = [['br', '.br'], ['gzip', '.gz']].find(([coding, ending]) => takes.includes(coding) && fs.existsSync(file + ending));
+    const body = fs.readFileSync(copy ? file + copy[1] : file);
+    server.sent += body.length;
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                              ...(copy ? { 'Content-Encoding': copy[0] } : {}) });
+    response.end(body);
+  });
+  server.sent = 0;
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The first prompt of compass from `server` on a first visit (a context of
+// its own: no cache, no service worker), the network throttled: from
+// navigation to the prompt on the screen, seen as startUp sees it.
+async function throttledStart(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await session.send('Network.emulateNetworkConditions', SLOW_3G);
+  await page.evaluateOnNewDocument(watchForPrompt, 'Drücken Sie eine Richtungstaste');
+  server.sent = 0;
+  const start = performance.now();
+  await page.goto('http://127.0.0.1:' + server.address().port + '/index.html?program=compass',
+                  { waitUntil: 'domcontentloaded', timeout: 120000 });
+  await page.evaluate(() => window.promptShown);
+  const took = performance.now() - start;
+  const sent = server.sent;
+  await context.close();
+  return [took, sent];
+}
+
+async function throttledStarts(browser) {
+  const sites = [['this site', SITE], ...(process.env.SITE_BEFORE ? [['SITE_BEFORE', process.env.SITE_BEFORE]] : [])];
+  const servers = await Promise.all(sites.map(([, root]) => compressingServer(path.resolve(root))));
+  console.log('compass\'s first prompt on a slow network (Slow 3G: 2 s latency, 50 kB/s), first visits, median of %d, in turn:',
+              THROTTLED_RUNS);
+  const times = await inTurn(servers, server => throttledStart(browser, server), THROTTLED_RUNS);
+  const first = median(times[0].map(([took]) => took));
+  sites.forEach(([name, root], i) => {
+    const took = median(times[i].map(([t]) => t));
+    console.log('  %s %s s   %sx   (%s KiB sent; %s)', name.padEnd(12), (took / 1000).toFixed(2).padStart(6),
+                (took / first).toFixed(2), (times[i][0][1] / 1024).toFixed(0).padStart(4), root);
+  });
+  for (const server of servers)
+    server.close();
+}
+
+// All the figures, or those of the parts named (start, echo, sizes, paste; throttled only when named).
 (async () => {
   const parts = process.argv.slice(2);
-  const wanted = part => parts.length === 0 || parts.includes(part);
+  const wanted = part => (parts.length === 0 && part !== 'throttled') || parts.includes(part);
   const browser = await launch();
   const floor = floorPage();
   const reading = floorPage({ cols: 80, rows: 25, screenReaderMode: true });
@@ -361,6 +430,8 @@ async function pastes(browser, floor, same) {
     sizes();
   if (wanted('paste'))
     await pastes(browser, floor, floorPage(await pageOptions()));
+  if (wanted('throttled'))
+    await throttledStarts(browser);
   await close(browser);
 })().catch(error => {
   console.error(error);

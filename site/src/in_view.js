@@ -60,12 +60,22 @@ export function followCursor(terminal, screen, bar) {
     if (by !== 0)
       window.scrollBy(0, by);
   };
+  // Measured in a task of its own after the frame that draws the row (the
+  // render is that frame's), when the page's layout is done: measured in the
+  // render, the layout was worked out then, ahead of drawing the frame (about
+  // 0.06 ms of each key's echo in compass, whose answers move the row).
   let row = -1;
+  let measuring = false;
   terminal.onRender(() => {
     const buffer = terminal.buffer.active;
     const now = buffer.baseY + buffer.cursorY;
-    if (now !== row)
-      show();
+    if (now !== row && !measuring) {
+      measuring = true;
+      setTimeout(() => {
+        measuring = false;
+        show();
+      });
+    }
     row = now;
   });
   if (!visible)

@@ -69,6 +69,9 @@ export const onMac = () => /Mac|iPhone|iPad/.test(navigator.platform);
  * @returns {string | null}
  */
 export function keyEventBytes(event, mac) {
+  // Without Ctrl or Alt only Escape has bytes of the protocol's: most keys end here, at once.
+  if (!event.ctrlKey && !event.altKey && event.key !== 'Escape')
+    return null;
   // AltGr as Windows reports it, Ctrl+Alt, types its character, whatever xterm.js thinks of it elsewhere.
   if (event.ctrlKey && event.altKey && !event.metaKey && [...event.key].length === 1)
     return event.key;

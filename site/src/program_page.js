@@ -11,7 +11,7 @@ import { leave, watchLeaving } from './leaving.js';
 import { instance } from './run.js';
 import { printTranscript } from './printed.js';
 import { Runs } from './runs.js';
-import { Spoken, spokenRegion } from './spoken.js';
+import { spokenRegion } from './spoken.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
 import { touchField, touchFirst } from './touch_field.js';
@@ -26,7 +26,7 @@ import { LINE_PROGRAMS, PROGRAMS } from 'pcdialoge-programs';
  * @property {boolean} touch whether the page is laid out for touch (the key bar, the page's own field)
  * @property {HTMLElement} status @property {HTMLElement} ended @property {HTMLButtonElement} again
  * @property {HTMLElement} screen @property {HTMLElement} loading @property {HTMLElement} about
- * @property {Spoken} spoken what a screen reader is told of the output
+ * @property {(text: string) => void} announce puts a text into the live region, for a screen reader
  */
 /**
  * @typedef {object} ProgramPage
@@ -99,7 +99,7 @@ function programView(page, name, own, bar) {
     screen: element('div', { id: 'terminal' }),
     loading: element('p', { className: 'loading', role: 'status' }, 'Das Programm wird geladen …'),
     about: element('div', { id: 'about', lang: 'en' }),
-    spoken: new Spoken(announce),
+    announce,
   };
   page.append(element('h1', {}, own ? own.title : name),
               own ? '' : element('p', {}, element('a', { href: 'index.html' }, 'Alle Programme')),

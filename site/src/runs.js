@@ -6,19 +6,33 @@
 import { OutputSink } from './output_sink.js';
 import { instance, startRun } from './run.js';
 import { runCalls } from './run_calls.js';
+import { Spoken } from './spoken.js';
 import { endedText, statusText } from './status_text.js';
 
 /** @typedef {import('@xterm/xterm').Terminal} XTerminal */
 /** @typedef {import('./byte_source.js').Keyboard} Keyboard */
 /** @typedef {import('./run.js').Program} Program */
-/** @typedef {import('./spoken.js').Spoken} Spoken */
-/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, spoken: Spoken, touch: boolean }} Controls */
+/** @typedef {{ status: HTMLElement, ended: HTMLElement, again: HTMLButtonElement, announce: (text: string) => void, touch: boolean }} Controls */
+
+/**
+ * Calls `callback` once `terminal` has drawn all it was given, after the
+ * frame that draws it. A change of the page made before that frame (the
+ * live region's, say) has its style and layout worked out ahead of the
+ * frame, in the key's own task, where the terminal's text area asks for
+ * them as it takes the key's character: a key's echo came a third of a
+ * millisecond later for it. Made after the frame, it costs that frame nothing.
+ * @param {XTerminal} terminal
+ * @param {() => void} callback
+ */
+function afterShown(terminal, callback) {
+  terminal.write('', () => requestAnimationFrame(() => setTimeout(callback)));
+}
 
 export class Runs {
   /**
    * @param {XTerminal} terminal
    * @param {Keyboard} keyboard
-   * @param {Controls} controls where the end is told, the new start, and what a screen reader says of the output
+   * @param {Controls} controls where the end is told, the new start, and where a screen reader is told the output
    * @param {() => void} waiting told whenever a run waits for a byte, and at its end
    * @param {() => void} begin told once the terminal has taken in what a run wrote before it first gave way
    */
@@ -28,7 +42,7 @@ export class Runs {
     this.controls = controls;
     this.waiting = waiting;
     this.begin = begin;
-    this.spoken = controls.spoken;
+    this.spoken = new Spoken(controls.announce, said => afterShown(terminal, said));
     this.sink = new OutputSink(terminal);
     this.number = 0;
     this.alive = false;
@@ -65,7 +79,7 @@ export class Runs {
     this.alive = false;
     this.waiting();
     this.sink.flush();
-    this.spoken.say();
+    this.spoken.sayNow();
     this.terminal.options.disableStdin = true;
     this.terminal.write('\x1b[?25l', () => requestAnimationFrame(() => {
       if (!current())

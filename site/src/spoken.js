@@ -36,34 +36,80 @@ export function spokenText(output) {
 }
 
 export class Spoken {
-  /** @param {(text: string) => void} announce puts a text into the live region */
-  constructor(announce) {
+  /**
+   * @param {(text: string) => void} announce puts a text into the live region
+   * @param {(callback: () => void) => void} [later] when the texts said go into the region: at once, unless put off
+   */
+  constructor(announce, later = callback => callback()) {
     this.announce = announce;
+    this.later = later;
     this.decoder = new TextDecoder();
-    this.pending = '';
+    /** @type {Uint8Array[]} copies of the output heard since the last say */
+    this.heardChunks = [];
+    this.heardLength = 0;
+    /**
+     * The outputs said and not yet in the region, in order: made into words
+     * only then, so that a key's own task does no more than keep them.
+     * @type {Uint8Array[][]}
+     */
+    this.queued = [];
   }
 
   /**
-   * Output of the program, to be announced at the next say.
+   * Output of the program, to be announced at the next say; of a long one
+   * only the end is kept (a character is 4 bytes at most).
    * @param {Uint8Array} bytes
    */
   heard(bytes) {
-    this.pending += this.decoder.decode(bytes, { stream: true });
-    if (this.pending.length > 2 * SAID_AT_MOST)
-      this.pending = this.pending.slice(-SAID_AT_MOST);
+    this.heardChunks.push(bytes.slice());
+    this.heardLength += bytes.length;
+    while (this.heardLength - this.heardChunks[0].length > 4 * SAID_AT_MOST)
+      this.heardLength -= this.heardChunks.shift()?.length ?? 0;
   }
 
-  /** Announces what was heard since the last say, if it has any words. */
+  /**
+   * Announces what was heard since the last say, if it has any words, as
+   * one text (when `later` calls back, with those said before it).
+   */
   say() {
-    const text = spokenText(this.pending.slice(-SAID_AT_MOST));
-    this.pending = '';
-    if (text !== '')
-      this.announce(text);
+    if (this.queueHeard() && this.queued.length === 1)
+      this.later(() => this.announceQueued());
+  }
+
+  /** Announces what was heard and all said before it now: at a run's end, before the end is told. */
+  sayNow() {
+    this.queueHeard();
+    this.announceQueued();
+  }
+
+  /**
+   * What was heard, as one output after those said before it, if anything was.
+   * @returns {boolean} whether it was
+   */
+  queueHeard() {
+    if (this.heardChunks.length === 0)
+      return false;
+    this.queued.push(this.heardChunks);
+    this.heardChunks = [];
+    this.heardLength = 0;
+    return true;
+  }
+
+  /** The outputs said so far into the region, in order, each that has words a text of its own. */
+  announceQueued() {
+    for (const chunks of this.queued.splice(0)) {
+      const output = chunks.map(chunk => this.decoder.decode(chunk, { stream: true })).join('');
+      const text = spokenText(output.slice(-SAID_AT_MOST));
+      if (text !== '')
+        this.announce(text);
+    }
   }
 
   /** A new start: nothing held of the run before is said. */
   forget() {
-    this.pending = '';
+    this.heardChunks = [];
+    this.heardLength = 0;
+    this.queued = [];
     this.decoder = new TextDecoder();
   }
 }

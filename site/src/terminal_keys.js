@@ -19,7 +19,8 @@ const BROWSER_LETTERS = ['v', 'r', 'l'];
  * @returns {boolean}
  */
 export function browserWouldTake(event) {
-  return /^F([1-9]|1[0-2])$/.test(event.key) || event.key === 'PageUp' || event.key === 'PageDown' || event.key === 'Tab';
+  return event.key.length > 1 &&
+    (/^F([1-9]|1[0-2])$/.test(event.key) || event.key === 'PageUp' || event.key === 'PageDown' || event.key === 'Tab');
 }
 
 /**

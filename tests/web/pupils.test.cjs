@@ -57,12 +57,38 @@ describe('a screen reader hears', () => {
       await waitFor(page, PROMPT, i + 2);
     }
     await until(page, count => document.querySelectorAll('#spoken p').length >= count, { polling: 10 }, 8);
+    // The region takes an output after the frame that shows it: the last one, a moment after the screen.
+    await until(page, last => document.querySelector('#spoken p:last-child').textContent.startsWith(last), { polling: 10 },
+                'Ihre Position ist 10, 10');
     const spoken = await said(page);
     assert.deepEqual(spoken.slice(-2), ['Ihre Position ist 10, 9\n' + PROMPT, 'Ihre Position ist 10, 10\n' + PROMPT]);
     const heard = await tree(page);
     assert.ok(!heard.includes('Too much output') && !heard.includes('navigate'), 'no English words');
     // Said once: the region's paragraphs are the outputs, with no echo of a key among them.
     assert.ok(spoken.every(text => text.startsWith('Ihre Position ist')), JSON.stringify(spoken));
+    await done(page);
+  });
+
+  test('compass: an answer goes into the live region after the frame that shows it, not in the key\'s own task', async () => {
+    const page = await open(shared.browser, 'compass');
+    await waitFor(page, PROMPT);
+    await until(page, () => document.querySelectorAll('#spoken p').length > 0, { polling: 10 });
+    await page.evaluate(prompt => {
+      window.seen = [];
+      let frames = 0;
+      const counted = () => { ++frames; requestAnimationFrame(counted); };
+      requestAnimationFrame(counted);
+      window.addEventListener('keydown', () => { frames = 0; }, true);
+      const shown = () => document.querySelector('.xterm-rows').textContent.split(prompt).length - 1;
+      new MutationObserver(() => window.seen.push([frames, shown()]))
+        .observe(document.getElementById('spoken'), { childList: true });
+    }, PROMPT);
+    await page.keyboard.press('x');
+    await waitFor(page, PROMPT, 2);
+    await until(page, () => window.seen.length > 0, { polling: 10 });
+    const [[frames, prompts]] = await page.evaluate(() => window.seen);
+    assert.ok(frames >= 1, 'the region changed before a frame was drawn');
+    assert.equal(prompts, 2, 'the answer was on the screen');
     await done(page);
   });
 

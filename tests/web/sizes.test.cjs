@@ -69,6 +69,7 @@ describe('zoom', () => {
     test(`${zoom}: the text enlarged as far as 80 columns fit the window, the page scrolled to the cursor's row`, async () => {
       const page = await at('quotient', window);
       await divide(page, 8);
+      await frames(page); // the page follows the row once the frame that draws it is drawn
       const seen = await boxes(page);
       // 15 CSS pixels is the text at 100 %.
       assert.ok(seen.font * seen.ratio >= 15 * larger, JSON.stringify([seen.font, seen.ratio]));

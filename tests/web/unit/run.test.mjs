@@ -7,7 +7,6 @@ import { afterEach, beforeEach, describe, test } from 'node:test';
 import { Keyboard } from '../../../site/src/byte_source.js';
 import { instance, startRun } from '../../../site/src/run.js';
 import { Runs } from '../../../site/src/runs.js';
-import { Spoken } from '../../../site/src/spoken.js';
 
 const bytes = text => new Uint8Array(Buffer.from(text, 'utf8'));
 const text = data => Buffer.from(data).toString('utf8');
@@ -41,7 +40,7 @@ function madeUpTerminal(log) {
 }
 
 const controls = log => ({ status: { textContent: 'x' }, ended: { textContent: 'x' }, again: { focus: () => log.push('focus again') },
-                           spoken: new Spoken(said => log.push('said ' + said)) });
+                           announce: said => log.push('said ' + said) });
 
 let log;
 beforeEach(() => {

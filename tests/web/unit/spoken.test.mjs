@@ -66,6 +66,38 @@ describe('the announcements of a run', () => {
     spoken.say();
     assert.deepEqual(said, ['grösser']);
   });
+
+  test('put off, the texts said go into the region together when it calls back, in order; at the end at once', () => {
+    const said = [];
+    const callbacks = [];
+    const spoken = new Spoken(text => said.push(text), callback => callbacks.push(callback));
+    const calls = runCalls({ source: new ByteSource(), sink: new OutputSink({ write: () => {} }), current: () => true,
+                             waiting: () => {}, listener: spoken });
+    calls.write(bytes('Geben Sie den Dividend ein: '));
+    calls.readByte(-1);
+    calls.write(bytes('Geben Sie den Divisor ein: '));
+    calls.readByte(-1);
+    assert.deepEqual([said, callbacks.length], [[], 1]);
+    callbacks.shift()();
+    assert.deepEqual(said, ['Geben Sie den Dividend ein:', 'Geben Sie den Divisor ein:']);
+    calls.write(bytes('Noch einmal? (j/n): '));
+    calls.readByte(-1);
+    spoken.heard(bytes('Ende'));
+    spoken.sayNow();
+    callbacks.forEach(callback => callback());
+    assert.deepEqual(said.slice(2), ['Noch einmal? (j/n):', 'Ende']);
+  });
+
+  test('put off, what a run said before a new start is not said after it', () => {
+    const said = [];
+    const callbacks = [];
+    const spoken = new Spoken(text => said.push(text), callback => callbacks.push(callback));
+    spoken.heard(bytes('alt'));
+    spoken.say();
+    spoken.forget();
+    callbacks.forEach(callback => callback());
+    assert.deepEqual(said, []);
+  });
 });
 
 test('of a long output only its end is said, a screen\'s worth and more', () => {
