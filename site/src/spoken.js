@@ -3,7 +3,7 @@
 // region, outside the terminal, so that neither the terminal's blur nor a
 // key empties it, and with no words of xterm.js' own. Each output the
 // program gives before it waits (or at its end) is announced once, as a
-// paragraph of its own; the echo of a key the program waited for is not,
+// paragraph of its own; the echo of typed keys (its own call) is not,
 // since the screen reader says the key as it is typed.
 import { element } from './dom.js';
 
