@@ -1,8 +1,10 @@
 // @ts-check
 // The keys the browser tells apart and xterm.js does not (Escape, Ctrl+Enter,
-// Alt with a key, Ctrl with a digit, the keypad with Ctrl or Alt), as the
-// keyboard protocol's key events (CSI code ; modifiers u) that the program's
-// key decoder turns into the PC's codes, as at a terminal that speaks it, and
+// Alt with a key, Ctrl with a digit or the space bar, the keypad with Ctrl or
+// Alt), as the keyboard protocol's key events (CSI code ; modifiers u), and
+// the modified keys above the cursor keys that xterm.js drops or keeps (as
+// xterm's CSI number ; modifiers ~), that the program's key decoder turns
+// into the PC's codes, as at a terminal that speaks it, and
 // its line editing into the same keys' older forms: every key source of the
 // page sends them, whatever the program reads.
 
@@ -10,6 +12,13 @@
 
 /** The protocol's codes of the keys without a character, by their `key`. */
 const NAMED_CODES = new Map([['Escape', 27], ['Enter', 13], ['Tab', 9], ['Backspace', 127]]);
+
+/**
+ * The numbers of the keys above the cursor keys whose modified forms xterm.js
+ * leaves out or keeps for itself (Alt+PageUp, Shift+PageUp, Shift and Ctrl
+ * with Insert), in xterm's form CSI number ; modifiers ~, by their `key`.
+ */
+const TILDE_NUMBERS = new Map([['Insert', 2], ['PageUp', 5], ['PageDown', 6]]);
 
 /** The protocol's codes of the keypad's keys (57399 is its 0), by the `key` they have without Num Lock. */
 const KEYPAD_CODES = new Map([
@@ -22,7 +31,7 @@ const KEYPAD_CODES = new Map([
 const PLACES = new Map([
   ['Minus', '-'], ['Equal', '='], ['BracketLeft', '['], ['BracketRight', ']'], ['Backslash', '\\'],
   ['Semicolon', ';'], ['Quote', "'"], ['Backquote', '`'], ['Comma', ','], ['Period', '.'], ['Slash', '/'],
-  ['IntlBackslash', '\\'],
+  ['IntlBackslash', '\\'], ['Space', ' '],
 ]);
 
 /**
@@ -69,8 +78,9 @@ export const onMac = () => /Mac|iPhone|iPad/.test(navigator.platform);
  * @returns {string | null}
  */
 export function keyEventBytes(event, mac) {
-  // Without Ctrl or Alt only Escape has bytes of the protocol's: most keys end here, at once.
-  if (!event.ctrlKey && !event.altKey && event.key !== 'Escape')
+  // Without Ctrl or Alt only Escape and Shift with the keys above the cursor
+  // keys have bytes of their own: most keys end here, at once.
+  if (!event.ctrlKey && !event.altKey && event.key !== 'Escape' && !(event.shiftKey && TILDE_NUMBERS.has(event.key)))
     return null;
   // AltGr as Windows reports it, Ctrl+Alt, types its character, whatever xterm.js thinks of it elsewhere.
   if (event.ctrlKey && event.altKey && !event.metaKey && [...event.key].length === 1)
@@ -92,6 +102,9 @@ export function protocolKeyBytes(event, mac) {
   const named = NAMED_CODES.get(event.key);
   if (event.code.startsWith('Numpad'))
     return held ? keypadBytes(event) : null;
+  const tilde = TILDE_NUMBERS.get(event.key);
+  if (tilde !== undefined)
+    return modifiers(event) > 1 ? `\x1b[${tilde};${modifiers(event)}~` : null;
   if (named !== undefined)
     return event.key === 'Escape' || held ? `\x1b[${named};${modifiers(event)}u` : null;
   const key = event.key.toLowerCase();

@@ -231,6 +231,13 @@ const PC_KEYS = [
   ['Shift+Up', ['ArrowUp', 'ArrowUp', SHIFT, '', 38], [0, 72]],
   ['Ctrl+Left', ['ArrowLeft', 'ArrowLeft', CTRL, '', 37], [0, 115]],
   ['Alt+Home', ['Home', 'Home', ALT, '', 36], [0, 151]],
+  ['Ctrl+Space', [' ', 'Space', CTRL, '', 32], [32]],
+  ['Alt+PageUp', ['PageUp', 'PageUp', ALT, '', 33], [0, 153]],
+  ['Alt+PageDown', ['PageDown', 'PageDown', ALT, '', 34], [0, 161]],
+  ['Alt+Insert', ['Insert', 'Insert', ALT, '', 45], [0, 162]],
+  ['Shift+PageUp', ['PageUp', 'PageUp', SHIFT, '', 33], [0, 73]],
+  ['Shift+Insert', ['Insert', 'Insert', SHIFT, '', 45], [0, 82]],
+  ['Ctrl+Insert', ['Insert', 'Insert', CTRL, '', 45], [0, 146]],
 ];
 const GERMAN_KEYS = [
   ['AltGr+Q (Windows)', ['@', 'KeyQ', CTRL | ALT, '@', 81], [64]],

@@ -89,6 +89,12 @@ describe('the keys the terminal sends as the keyboard protocol\'s events where C
     [key('4', 'Numpad4', { altKey: true }), false, '\x1b[57403;3u'], // no key: the PC composed a character
     [key('ArrowLeft', 'Numpad4', { ctrlKey: true }), false, '\x1b[57417;5u'],
     [key('Enter', 'Enter'), false, null], [key('n', 'KeyN'), false, null], [key('F1', 'F1', { ctrlKey: true }), false, null],
+    [key(' ', 'Space', { ctrlKey: true }), false, '\x1b[32;5u'], // 32, not xterm.js' NUL: a lone 0 would eat the next key
+    [key('PageUp', 'PageUp', { altKey: true }), false, '\x1b[5;3~'], // xterm.js drops the Alt
+    [key('PageDown', 'PageDown', { shiftKey: true }), false, '\x1b[6;2~'], // xterm.js scrolls its own lines
+    [key('Insert', 'Insert', { ctrlKey: true }), false, '\x1b[2;5~'],
+    [key('Insert', 'Insert', { shiftKey: true }), false, '\x1b[2;2~'],
+    [key('PageUp', 'PageUp'), false, null], [key('PageUp', 'Numpad9', { altKey: true }), false, '\x1b[57421;3u'],
   ];
   for (const [pressed, mac, bytes] of cases)
     test(`${JSON.stringify(pressed)}${mac ? ' on a Mac' : ''}`, () => assert.equal(keyEventBytes(pressed, mac), bytes));
