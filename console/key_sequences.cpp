@@ -51,6 +51,18 @@ static std::optional<Named> named_of_number(unsigned number)
     }
 }
 
+// Shift-F3 to Shift-F10 as the Linux console and rxvt send them, ESC [ 25 ~
+// to ESC [ 34 ~ (their Shift-F1 and Shift-F2 are F11's and F12's bytes).
+static std::optional<Named> shifted_of_number(unsigned number)
+{
+    switch (number) {
+    case 25: case 26: return pc_keys::function_key(number - 23);
+    case 28: case 29: return pc_keys::function_key(number - 24);
+    case 31: case 32: case 33: case 34: return pc_keys::function_key(number - 25);
+    default: return std::nullopt;
+    }
+}
+
 // The modifier of an xterm modifier parameter: 1 + the bits Shift 1, Alt 2,
 // Ctrl 4, Meta 8.
 static Modifier modifier_of(unsigned parameter)
@@ -432,6 +444,10 @@ bool KeySequences::finish_sequence(unsigned char final_byte)
             named = named_of_number(params_[0]);
         else if (params_[0] <= 1)
             named = named_of_letter(final_byte);
+        if (final_byte == '~' && !named && param_count_ == 1) {
+            named = shifted_of_number(params_[0]);
+            modifier = 2;
+        }
         if (final_byte == 'Z' && param_count_ == 0)
             return finish(extended(pc_keys::shift_tab));
     } else {

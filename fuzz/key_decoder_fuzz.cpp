@@ -489,8 +489,15 @@ private:
             static const char* const by_number[25] = {
                 nullptr, "Home", "Ins", "Del", "End", "PgUp", "PgDn", "Home", "End", nullptr, nullptr, "F1", "F2",
                 "F3", "F4", "F5", nullptr, "F6", "F7", "F8", "F9", "F10", nullptr, "F11", "F12"};
-            if (first < 25 && by_number[first])
+            // Shift-F3 to Shift-F10 of the Linux console and rxvt.
+            static const std::map<unsigned long long, const char*> shifted = {
+                {25, "F3"}, {26, "F4"}, {28, "F5"}, {29, "F6"}, {31, "F7"}, {32, "F8"}, {33, "F9"}, {34, "F10"}};
+            if (first < 25 && by_number[first]) {
                 key = by_number[first];
+            } else if (params.size() == 1 && shifted.count(first) != 0) {
+                key = shifted.at(first);
+                modifier = 2;
+            }
         } else if (first <= 1) {
             static const std::map<unsigned char, const char*> by_letter = {
                 {'A', "Up"}, {'B', "Down"}, {'C', "Right"}, {'D', "Left"}, {'H', "Home"},
