@@ -10,7 +10,7 @@ import { LEAVE_KEY } from './key_bytes.js';
 import { leave, watchLeaving } from './leaving.js';
 import { instance } from './run.js';
 import { printTranscript } from './printed.js';
-import { Runs } from './runs.js';
+import { Runs, afterShown } from './runs.js';
 import { spokenRegion } from './spoken.js';
 import { keepPageKeys, middleClickPastes } from './terminal_keys.js';
 import { makeTerminal, openTerminal } from './terminal_setup.js';
@@ -148,14 +148,14 @@ function besideOnce(page, name, own, about) {
     if (shown)
       return;
     shown = true;
-    terminal.write('', () => requestAnimationFrame(() => setTimeout(() => {
+    afterShown(terminal, () => {
       const description = PROGRAMS.find(([known]) => known === name)?.[1] ?? '';
       page.append(help(name, description, about, own));
       if (own)
         return;
       window.pcdialogeAbout = paragraphs => about.replaceChildren(...paragraphs.map(text => element('p', {}, text)));
       load('script', { src: 'manual/' + name + '.about.js' }).catch(() => {});
-    })));
+    });
   };
 }
 

@@ -24,7 +24,7 @@ import { endedText, statusText } from './status_text.js';
  * @param {XTerminal} terminal
  * @param {() => void} callback
  */
-function afterShown(terminal, callback) {
+export function afterShown(terminal, callback) {
   terminal.write('', () => requestAnimationFrame(() => setTimeout(callback)));
 }
 
